@@ -5,6 +5,7 @@
 
 #include "InstallerGlobals.h"
 #include "KException.h"
+#include "common/core/xCheckedFormat.h"
 #include "common/versions/CFVModuleHandler.h"
 #include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
@@ -29,10 +30,12 @@ constexpr long kStatusColumn = 270;
 constexpr long kLastBoxId = 400;
 
 
-std::string Format(const char* format, long a, long b = 0)
+// The script's format of the numbers when it is one (signature "d" or
+// "dd"), otherwise the built-in one.
+std::string Format(const char* format, const char* fallback, const char* signature, long a, long b = 0)
 {
     char buffer[256];
-    std::snprintf(buffer, sizeof(buffer), format, a, b);
+    xCheckedFormat(buffer, sizeof(buffer), format, fallback, signature, a, b);
     return buffer;
 }
 
@@ -45,9 +48,9 @@ std::string TimeText(long size, long speed)
     const long minutes = static_cast<long>(static_cast<int64_t>(size) / (static_cast<int64_t>(speed) * 60));
     const long seconds = static_cast<long>((static_cast<int64_t>(size) / speed) % 60);
     if (minutes)
-        return Format(InstallString(10073, "%ld min %02ld s"), minutes, seconds);
+        return Format(InstallString(10073), "%ld min %02ld s", "dd", minutes, seconds);
     if (seconds)
-        return Format(InstallString(10101, "%ld s"), seconds);
+        return Format(InstallString(10101), "%ld s", "d", seconds);
     return "";
 }
 
@@ -277,7 +280,7 @@ long KGameListDlg::UpdateSumWindow()
         for (SFVersionDownloadItem* item : *m_indirectItems)
             sum += item->packedSize;
     char formatted[256];
-    std::snprintf(formatted, sizeof(formatted), InstallString(10072, "Total: %s KB"),
+    xCheckedFormat(formatted, sizeof(formatted), InstallString(10072), "Total: %s KB", "s",
         FormatThousands(static_cast<long>(sum / 1000)).c_str());
     std::string text = formatted;
     const std::string time = TimeText(static_cast<long>(sum), m_speed ? m_speed() : 0);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "KGameListDlg.h"
 #include "KPersonalInfo_1.h"
 #include "KPersonalInfo_Confidential.h"
+#include "common/core/xCheckedFormat.h"
 #include "common/info/CInfoConnection.h"
 #include "common/versions/FVersionNames.h"
 #include "common/versions/FVersionValidate.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xShell.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/base/CKeyboardBase.h"
@@ -45,6 +48,16 @@ constexpr long kVersionFrameMs = 1;
 constexpr const char* kParameterSitesFile = "install_ftp.lst";
 constexpr long kScrollDescriptionLength = 250;
 
+// The texts of the counts and figures when the script's own is missing or
+// is no format of the values given (a script cannot make printf read what
+// it was not given).
+constexpr const char* kRemainingFormat = "%ld min %02ld s left (%s of %s KB)";
+constexpr const char* kRateFormat = "Transfer rate: %s";
+constexpr const char* kPercentFormat = "%.0f %%";
+constexpr const char* kInstalledFormat = "%ld games were installed.";
+constexpr const char* kInstalledOneFormat = "%ld game was installed.";
+constexpr const char* kRemovedFormat = "%ld games were removed.";
+constexpr const char* kRemovedOneFormat = "%ld game was removed.";
 
 } // namespace
 
@@ -68,9 +81,7 @@ KInstallerMainDlg::~KInstallerMainDlg()
             window->reset();
         }
     m_installer.reset();
-    if (m_speedDownload)
-        m_speedDownload->Abort();
-    m_speedDownload.reset();
+    EndSpeedMeasurement();
     m_installList.RemoveAll(EArrayDelete::Yes);
     m_removalList.RemoveAll(EArrayDelete::Yes);
     m_forcedList.RemoveAll(EArrayDelete::Yes);
@@ -397,7 +408,39 @@ void KInstallerMainDlg::StartSpeedMeasurement()
             m_speedDownload = std::make_unique<KDownLoad>(&m_serverModules);
         }
         m_speedDownload->AddDownloadItem(module->GetModName());
+        if (m_serverModules.FindModule(module->GetModName())) {
+            const char* packed = m_serverModules.CurrModule_GetPackedFileName();
+            if (packed && *packed)
+                m_measured.emplace_back(module->GetModName(), packed);
+        }
     }
+}
+
+void KInstallerMainDlg::EndSpeedMeasurement()
+{
+    if (m_speedDownload) {
+        m_speedDownload->Abort();
+        m_speedDownload.reset();
+    }
+    // The measurement fetched archives only to time them: an archive of a
+    // game that is not installed and not on its way is the player's no more
+    // than the download was. A forced game or one of the job keeps its
+    // archive, which the pipeline may be fetching into this very name.
+    CKCBL status;
+    const bool statusRead = LoadModStatus(&status) != 0;
+    for (const auto& [module, packed] : m_measured) {
+        bool keep = !statusRead || IsInstalledStatus(GetModStatus(&status, module.c_str()));
+        for (const TArray<GamestxtCFVModule>* list : { &m_installList, &m_forcedList })
+            for (GamestxtCFVModule* queued : *list)
+                keep = keep || (queued->GetModName() && module == queued->GetModName());
+        for (GamestxtCFVModule* game : m_games)
+            keep = keep || (game->GetModForcedDownload() && game->GetModName() && module == game->GetModName());
+        if (!keep) {
+            std::error_code error;
+            std::filesystem::remove(InstallerPath(packed.c_str()), error);
+        }
+    }
+    m_measured.clear();
 }
 
 void KInstallerMainDlg::StateRunning()
@@ -418,12 +461,12 @@ void KInstallerMainDlg::StateRunning()
             } else if (m_speedDownload) {
                 const long state = m_speedDownload->GetState();
                 if (state == KDownLoad::kStopped || state == KDownLoad::kDone)
-                    m_speedDownload.reset();
+                    EndSpeedMeasurement();
                 else
                     m_speedDownload->Ticker();
             }
-        } else {
-            m_speedDownload.reset();
+        } else if (m_speedDownload) {
+            EndSpeedMeasurement();
         }
     }
     if (xDoUserWantToQuit())
@@ -444,12 +487,10 @@ void KInstallerMainDlg::StateQuit()
             xSetUserWantToQuit(0);
             ToggleGUI(1);
         } else if (m_pressed == kButtonYes) {
+            // "Stop" answers a question that asks to stop and leave: the job
+            // is cancelled and the installer ends (state 7).
             TrackInstall(1);
-            m_state = 5;
-            xSetUserWantToQuit(0);
             m_installer->AbortAll();
-            ToggleGUI(1);
-            GoTo(0);
         } else if (m_pressed == kButtonHelp) {
             xShowURL(InstallString(10089));
         }
@@ -484,7 +525,11 @@ long KInstallerMainDlg::StateExit()
         if (!name || !packed || !FVersion_IsSafeName(packed))
             continue;
         const std::string path = InstallerPath(packed);
-        if (xFileExists(path.c_str()) && IsInstalledStatus(GetModStatus(&status, name))) {
+        // An installed game's archive has been unpacked; one of a game that
+        // is not installed (a job stopped on its way, a measurement) is of
+        // no use to the player: neither stays.
+        GetModStatus(&status, name);
+        if (xFileExists(path.c_str())) {
             xHandler();
             xFileDelete(path.c_str());
         }
@@ -505,7 +550,7 @@ void KInstallerMainDlg::TimerHandler(unsigned long interval)
         return;
     }
     if (interval == kSpeedMs) {
-        m_speedDownload.reset();
+        EndSpeedMeasurement();
         if (OnGameListPage()) {
             ShowWizzardWindow(1);
             m_pages.GetAt(m_currentPage)->Refresh();
@@ -547,7 +592,7 @@ void KInstallerMainDlg::TimerHandler(unsigned long interval)
         const long minutes = static_cast<long>(left / 60);
         const long seconds = static_cast<long>(left % 60);
         if (minutes || seconds)
-            std::snprintf(buffer, sizeof(buffer), InstallString(10070, "%ld min %02ld s left (%s of %s KB)"), minutes, seconds,
+            xCheckedFormat(buffer, sizeof(buffer), InstallString(10070), kRemainingFormat, "ddss", minutes, seconds,
                 FormatThousands(static_cast<long>(kilobytes)).c_str(), FormatThousands(static_cast<long>(total / 1000)).c_str());
     }
     PutText(kTimeText, buffer);
@@ -555,13 +600,15 @@ void KInstallerMainDlg::TimerHandler(unsigned long interval)
     if (!unpacking && busy && g_downloadSpeed) {
         const double kbs = g_downloadSpeed * 0.001;
         char number[32];
-        std::snprintf(number, sizeof(number), kbs >= 100 ? "%.0f" : kbs >= 10 ? "%.1f" : "%.2f", kbs);
-        std::snprintf(buffer, sizeof(buffer), InstallString(10071, "%s"), number);
+        // The rate is shown with its unit: a bare number says nothing.
+        std::snprintf(number, sizeof(number), kbs >= 100 ? "%.0f KB/s" : kbs >= 10 ? "%.1f KB/s" : "%.2f KB/s", kbs);
+        xCheckedFormat(buffer, sizeof(buffer), InstallString(10071), kRateFormat, "s", number);
     }
     PutText(kRateText, buffer);
     buffer[0] = 0;
     if (busy && total && (m_installer->GetState() == KInstaller::kDownload || unpacking))
-        std::snprintf(buffer, sizeof(buffer), InstallString(10100, "%.0f %%"), static_cast<double>(done) * 100.0 / total);
+        xCheckedFormat(buffer, sizeof(buffer), InstallString(10100), kPercentFormat, "f",
+            static_cast<double>(done) * 100.0 / static_cast<double>(total));
     PutText(kPercentText, buffer);
     if (kilobytes) {
         m_progress->ShowWindow();
@@ -709,7 +756,7 @@ void KInstallerMainDlg::Next()
         page->Save();
     if (OnGameListPage()) {
         if (m_jobReady) {
-            m_speedDownload.reset();
+            EndSpeedMeasurement();
             TrackInstall(0);
             if (m_installer)
                 m_installer->Ticker();
@@ -902,7 +949,9 @@ void KInstallerMainDlg::EndOfJob()
         }
         char text[256];
         if (m_installCount > 0) {
-            std::snprintf(text, sizeof(text), InstallString(m_installCount >= 2 ? 10090 : 10092, "%ld"), m_installCount);
+            const bool several = m_installCount >= 2;
+            xCheckedFormat(text, sizeof(text), InstallString(several ? 10090 : 10092),
+                several ? kInstalledFormat : kInstalledOneFormat, "d", m_installCount);
             TrackInstall(2);
             if (SetupModalDialog(InstallString(10075), text, m_installed ? kSummaryWindow : kSummaryFirstWindow)) {
                 if (auto* box = dynamic_cast<CCheckbox*>(m_modal->GetCtrl(kSummaryCheck))) {
@@ -924,7 +973,9 @@ void KInstallerMainDlg::EndOfJob()
         }
         m_removalCount -= static_cast<long>(m_removalList.GetCount());
         if (m_removalCount > 0) {
-            std::snprintf(text, sizeof(text), InstallString(m_removalCount >= 2 ? 10091 : 10093, "%ld"), m_removalCount);
+            const bool several = m_removalCount >= 2;
+            xCheckedFormat(text, sizeof(text), InstallString(several ? 10091 : 10093),
+                several ? kRemovedFormat : kRemovedOneFormat, "d", m_removalCount);
             ModalLoop(InstallString(10075), text, kMessageWindow);
         }
     }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GamestxtCFVModule.h"
 #include "KInstaller.h"
@@ -100,6 +102,9 @@ private:
     long StateExit();
     void EndOfJob();
     void StartSpeedMeasurement();
+    // Stops the speed measurement and removes the archives it fetched of
+    // games that are neither installed nor on their way.
+    void EndSpeedMeasurement();
     // The modal loop: the window shown, the main loop run until a button
     // closed it; false when it could not be shown. With a speed downloader
     // each pass also steps it.
@@ -136,4 +141,6 @@ private:
     long m_state = 1;
     bool m_windowMade = false;
     std::string m_scrollText;
+    // The speed measurement's archives: module name and packed file name.
+    std::vector<std::pair<std::string, std::string>> m_measured;
 };

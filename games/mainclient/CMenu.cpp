@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CAlertMessage.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/xErrorf.h"
@@ -165,8 +167,24 @@ long CMenu::ReadGame(CKCBL& file, const std::vector<std::string>* names)
     }
     if (game->available
         && !LoadPictures(*game, *preview, iconFile, game->mode == 1 ? previewFile : nullptr, previewWidth,
-                         previewHeight))
-        return 0;
+                         previewHeight)) {
+        if (!glb->skipValidation)
+            return 0;
+        // Without the file check every game counts as installed; one whose
+        // files are not here is not offered, and the log names it, rather
+        // than the whole menu failing without a word.
+        const char* reason = glb->error.GetError(nullptr);
+        xWriteProgramLog((std::string("CMenu::LoadGames: ") + game->name + " is not offered: "
+                             + (reason && *reason ? reason : "its files are missing"))
+                             .c_str());
+        glb->error.Clear();
+        game->available = 0;
+        for (auto& part : game->parts)
+            part.reset();
+        for (CBitmap*& picture : game->pictures)
+            picture = nullptr;
+        preview = std::make_unique<TGamePreview>();
+    }
     Insert(std::move(game), std::move(preview));
     return 1;
 }

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "CMainClient.h"
 #include "common/chat/CChatClient.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/xErrorf.h"
@@ -88,6 +90,12 @@ long RunGame(CMainClient& client, const char* moduleName, long created)
 
     client.SetMode(flags & 1 ? kModeRealMoney : kModeForFun);
     if (result == kGameFailed) {
+        // The box tells the player only that the game failed: the log keeps
+        // why, for whoever has to mend the installation.
+        const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
+        xWriteProgramLog((std::string("Game ") + (moduleName ? moduleName : "?") + " failed: "
+                             + (reason && *reason ? reason : "no reason given"))
+                             .c_str());
         Flip(1);
         client.AddTimer(kClientTimer);
         if (ClientMessageBox("Error", kGameErrorText, 1))

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +201,36 @@ TEST_F(KGameListDlgTest, LabelsShowTheSizeAndInstalledOrTheTimeOnceASpeedIsKnown
             EXPECT_EQ(Label(names[i]), c.labels[i]) << names[i];
         EXPECT_EQ(std::string(m_page->GetTextBuffer(kGameListSum, 0)), c.sum);
     }
+}
+
+// The size and time texts are formats of the script: one that asks for
+// other values than the page gives is not used, the page's own is.
+TEST_F(KGameListDlgTest, FormatsOfTheScriptThatDoNotFitTheirValuesAreNotUsed)
+{
+    std::ifstream in(kInstallScriptFile, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::pair<std::string, std::string> kChanges[] = {
+        { "\"Total: %s KB\"", "\"Total: %s %s %n KB\"" },
+        { "\"%ld min %02ld s\"", "\"%s min %ld s\"" },
+        { "\"%ld s\"", "\"%ld %ld %ld s\"" },
+    };
+    for (const auto& [from, to] : kChanges) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    CResData script;
+    ASSERT_EQ(script.Import(text.data()), 1) << glb->error.GetError(nullptr);
+    g_installScript = &script;
+    m_speed = 1000;
+    ASSERT_NO_FATAL_FAILURE(Open({ { "core", 1, 0, "0", true, 120000 }, { "vq", 0, 0, "0", true, 61000 },
+        { "qk", 0, 0, "0", true, 30000 } }));
+    ASSERT_EQ(m_page->Refresh(), 1);
+    EXPECT_EQ(Label("core"), "core120 KB2 min 00 s");
+    EXPECT_EQ(Label("qk"), "qk30 KB30 s");
+    EXPECT_EQ(std::string(m_page->GetTextBuffer(kGameListSum, 0)), "Total: 120 KB\t2 min 00 s");
+    Close();
+    g_installScript = m_script.get();
 }
 
 TEST_F(KGameListDlgTest, TheSelectionButtonsFollowTheSelection)

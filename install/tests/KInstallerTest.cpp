@@ -261,6 +261,48 @@ TEST_F(KInstallerTest, AMediumFileWithAWrongChecksumIsNotCopied)
     EXPECT_FALSE(Exists("qj.pak"));
 }
 
+// With DISABLE_INSTALLFROMCD the setup medium is never looked at, whole as
+// its copy is: the module stays where it was.
+TEST_F(KInstallerTest, WithInstallFromTheMediumSwitchedOffTheMediumIsNeverLookedAt)
+{
+    WriteStatus({ { "qj", 0 } });
+    fs::create_directories("medium");
+    const uint32_t crc = MakeArchive("medium/qj.pak", { { "qj.so", "from the medium" } });
+    Write("medium/setup.exe", "setup");
+    Write("INSTALL.LOG", "Source: " + fs::absolute("medium/setup.exe").string() + "\r\n");
+    KInstaller pipeline(&server, kLocalOnly);
+    pipeline.AddDownloadModule(&Module("qj", crc));
+    const std::string error = Run(pipeline);
+    EXPECT_NE(error.find("qj"), std::string::npos) << error;
+    EXPECT_FALSE(Exists("qj.pak"));
+    EXPECT_FALSE(Exists("qj.so"));
+    EXPECT_EQ(Status("qj"), 0);
+}
+
+// A module added while the pipeline unpacks waits in the late list and is
+// installed by the run that follows.
+TEST_F(KInstallerTest, AModuleAddedWhileUnpackingWaitsInTheLateListAndThenRuns)
+{
+    WriteStatus({ { "qj", 0 }, { "vq", 0 } });
+    MakeArchive("qj.pak", { { "qj.so", "blackjack" } });
+    MakeArchive("vq.pak", { { "vq.so", "stud" } });
+    KInstaller pipeline(&server, kLocalOnly);
+    pipeline.AddDownloadModule(&Module("qj"));
+    GamestxtCFVModule& vq = Module("vq");
+    for (int pass = 0; pass < 100 && pipeline.GetState() != KInstaller::kUnpack; ++pass)
+        pipeline.Ticker();
+    ASSERT_EQ(pipeline.GetState(), KInstaller::kUnpack);
+    pipeline.AddDownloadModule(&vq);
+    EXPECT_EQ(pipeline.LateCount(), 1);
+    EXPECT_EQ(pipeline.PipelineCount(), 1);
+    EXPECT_EQ(Run(pipeline), "");
+    EXPECT_EQ(pipeline.LateCount(), 0);
+    EXPECT_EQ(pipeline.PipelineCount(), 0);
+    EXPECT_EQ(Status("qj"), 1);
+    EXPECT_EQ(Status("vq"), 1);
+    EXPECT_TRUE(Exists("vq.so"));
+}
+
 // Three modules, "shared.txt" listed by two of them: which files a removal
 // leaves, by the statuses of the others and the removal's delete flag.
 struct TRemovalCase {

@@ -1,8 +1,11 @@
 // VIVU documents as files.
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
+#include "corekit/CLzss.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
@@ -11,6 +14,43 @@ namespace {
 
 // Lines are handed to the file in blocks of about this size.
 constexpr size_t kSaveBlock = 64 * 1024;
+
+// The packed form of a script: "PRES", the packed length and the unpacked
+// length (unsigned 32-bit little-endian), then the LZSS-packed text.
+constexpr uint32_t kPackedHeader = 12;
+
+uint32_t LittleEndian32(const char* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+bool Refuse(const char* path, const char* why)
+{
+    if (glb)
+        glb->error.SetErrorf("CKCBL::Load: \"%s\" %s", path, why);
+    return false;
+}
+
+// The text of a packed script into text; false with the reason as the
+// current error.
+bool Unpack(const char* path, const char* bytes, uint32_t size, std::vector<char>& text)
+{
+    const uint32_t packed = LittleEndian32(bytes + 4);
+    const uint32_t unpacked = LittleEndian32(bytes + 8);
+    if (packed != size - kPackedHeader)
+        return Refuse(path, "is a packed script whose packed length is wrong");
+    // An LZSS stream makes at most 8 bytes of every packed byte.
+    if (unpacked == 0 || unpacked > static_cast<uint32_t>(kKCBLMaxFileBytes) || unpacked > 8ull * packed)
+        return Refuse(path, "is a packed script whose unpacked length is not possible");
+    text.assign(unpacked + 1ul, 0);
+    CLzss lzss;
+    unsigned long length = unpacked;
+    if (!lzss.ExpandBuffer(bytes + kPackedHeader, packed, text.data(), &length) || length != unpacked)
+        return Refuse(path, "is a packed script that does not unpack");
+    text[unpacked] = 0;
+    return true;
+}
 
 } // namespace
 
@@ -76,6 +116,14 @@ long CKCBL::Load(const char* path)
     }
     file.Close();
     text[size] = 0;
+    // Scripts the install builder delivers come packed; the reader takes
+    // both forms so that whatever reads a delivered script can read it.
+    if (size > kPackedHeader && std::memcmp(text, "PRES", 4) == 0) {
+        std::vector<char> unpacked;
+        const bool read = Unpack(path, text, size, unpacked);
+        xFreeMem(text, __FILE__, __LINE__);
+        return read ? Import(unpacked.data(), static_cast<long>(unpacked.size() - 1)) : 0;
+    }
     const long result = Import(text, static_cast<long>(size));
     xFreeMem(text, __FILE__, __LINE__);
     return result;

@@ -1,6 +1,6 @@
-// The table's pay table returns 90 % to 95 % for every pick count at every
-// stake, worked out exactly from the hypergeometric odds; the production
-// rules played headless agree with it within three standard errors.
+// The table's pay table returns its own exact figure for every pick count at
+// every stake, worked out from the hypergeometric odds; the production rules
+// played headless agree with it within three standard errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,15 +30,35 @@ TEST_F(CKenoExactReturnTest, TheOddsOfTheHitsAddUpToOne)
     EXPECT_NEAR(xQkHitChance(2, 2), 190.0 / 3160.0, 1e-15);
 }
 
-TEST_F(CKenoExactReturnTest, EveryPickCountReturnsNinetyToNinetyFivePercent)
+// The return of each row of the table, picks by picks, at every stake value:
+// the chance of each count of hits by the hypergeometric law, counted here
+// in whole numbers, times what the row pays for it per staked. Every row
+// returns its own figure, so one wrong entry of any row at any value fails.
+TEST_F(CKenoExactReturnTest, EveryRowReturnsItsExactFigureAtEveryValue)
 {
+    const auto choose = [](unsigned long long n, unsigned long long k) {
+        // C(80, 20) fits 64 bits; its steps on the way need more.
+        unsigned __int128 result = 1;
+        for (unsigned long long i = 1; i <= k; ++i)
+            result = result * (n - k + i) / i;
+        return static_cast<unsigned long long>(result);
+    };
+    const double draws = static_cast<double>(choose(kQkNumbers, kQkDrawn));
+    // Won per staked, one to ten picks.
+    const double kRows[kQkMaxPicks + 1] = { 0, 0, 0.9018987342, 0.9157740993, 0.9190176912, 0.9256566219,
+        0.9332344870, 0.9289407138, 0.9171429923, 0.9196408000, 0.9165715465 };
     double table[kQkPayTableSize];
     xQkDefaultPayTable(table);
     for (long value = 0; value < kQkValues; ++value)
-        for (long picks = 2; picks <= 10; ++picks) {
-            const double mean = xQkExactReturn(table, kQkDefaultValues, value, picks).mean;
-            EXPECT_GE(mean, 0.90) << value << " " << picks;
-            EXPECT_LE(mean, 0.95) << value << " " << picks;
+        for (unsigned long picks = 1; picks <= kQkMaxPicks; ++picks) {
+            double won = 0;
+            for (unsigned long hits = 0; hits <= picks; ++hits) {
+                const double ways = static_cast<double>(choose(picks, hits))
+                    * static_cast<double>(choose(kQkNumbers - picks, kQkDrawn - hits));
+                won += ways / draws * xQkPay(table, value, picks, hits);
+            }
+            EXPECT_NEAR(won / kQkDefaultValues[value], kRows[picks], 1e-10)
+                << picks << " picks at " << kQkDefaultValues[value];
         }
 }
 

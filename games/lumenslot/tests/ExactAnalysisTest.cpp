@@ -1,7 +1,8 @@
 // The exact analysis of the poker reel machine held against brute force (each
 // hold's expectation counted stop by stop with the game's own classifier and
-// pays), the return of the best holds on the limits script's reels and pay
-// table for every bet, and the game's own reels played with those holds
+// pays), the script's pay table against the machine's written here, the
+// exact return of the best holds on the limits script's reels and pay table
+// for every bet pinned, and the game's own reels played with those holds
 // agreeing with it. (The long simulation runs in the benchmark,
 // bench/lumenslot.)
 #include <gtest/gtest.h>
@@ -106,7 +107,34 @@ TEST_F(CQ7ExactTest, EveryHoldsExpectationMatchesBruteForce)
     }
 }
 
-TEST_F(CQ7ExactTest, TheBestHoldsOfTheScriptReturnBetween94And97PercentAndTheReelsAgree)
+// The pays a coin of the machine's table, class by class (nothing, two pairs,
+// three of a kind, two identical pairs, straight, flush, three identical,
+// full house, four of a kind, identical full house, four identical, straight
+// flush, five of a kind, royal flush, five identical cards); five coins pay
+// the five identical cards 1500.
+const double kPerCoin[kQ7Classes] = { 0, 0, 1, 1, 1, 1, 1, 2, 3, 4, 6, 10, 12, 40, 200 };
+constexpr double kFiveIdenticalAtFive = 1500;
+
+// The exact return of the best holds on the script's reels and pays, a coin:
+// one to four coins alike, five coins with their top prize.
+double ExactFigure(long coins)
+{
+    return coins == kQ7MaxBet ? 0.964736 : 0.957975;
+}
+
+TEST_F(CQ7ExactTest, TheScriptPaysTheMachinesTableEntryByEntry)
+{
+    TQ7ReelData data;
+    ASSERT_EQ(xLoadQ7ReelData(kStagedLimits.c_str(), &data), 1) << xCurrentErrorText();
+    for (long coins = 1; coins <= kQ7MaxBet; ++coins)
+        for (long c = 0; c < kQ7Classes; ++c) {
+            const double expected
+                = coins == kQ7MaxBet && c == kQ7Classes - 1 ? kFiveIdenticalAtFive : kPerCoin[c] * coins;
+            EXPECT_EQ(static_cast<double>(data.pays[coins - 1][c]), expected) << "class " << c << " at " << coins;
+        }
+}
+
+TEST_F(CQ7ExactTest, TheBestHoldsOfTheScriptReturnTheirExactFigureAndTheReelsAgree)
 {
     TQ7ReelData data;
     ASSERT_EQ(xLoadQ7ReelData(kStagedLimits.c_str(), &data), 1) << xCurrentErrorText();
@@ -121,8 +149,7 @@ TEST_F(CQ7ExactTest, TheBestHoldsOfTheScriptReturnBetween94And97PercentAndTheRee
             analysed = pays;
         }
         std::printf("q7 exact return of the best holds at %ld coins: %.6f\n", coins, best.exactReturn);
-        EXPECT_GE(best.exactReturn, 0.94) << coins;
-        EXPECT_LE(best.exactReturn, 0.97) << coins;
+        EXPECT_NEAR(best.exactReturn, ExactFigure(coins), 5e-7) << coins << " coins";
         if (coins != 1 && coins != kQ7MaxBet)
             continue;
         // The game's reels, draws and evaluator with those holds.

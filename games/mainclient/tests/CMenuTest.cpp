@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +168,25 @@ TEST_F(CMenuTest, WithoutValidationEveryGameIsInstalled)
     glb->skipValidation = 0;
     CMenu checked;
     EXPECT_EQ(checked.LoadGames((kData + "order.txt").c_str(), nullptr, nullptr), 0);
+}
+
+// Without the file check a game whose files are not here (its module not
+// installed) is not offered; the others are, and the menu loads.
+TEST_F(CMenuTest, WithoutValidationAGameWhoseFilesAreMissingIsNotOffered)
+{
+    std::ifstream in(kData + "order.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "    module = b\n    name = B\n    id = 2000\n    respath = xrs/b_lobby.xrs\n"
+                             "    order = 10\n    mode = 0\n    iconbm = pics/lobby/qj.bmp";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + from.size() - std::strlen("qj.bmp"), std::strlen("qj.bmp"), "absent.bmp");
+    std::ofstream("missing.txt") << text;
+    glb->skipValidation = 1;
+    m_menu = std::make_unique<CMenu>();
+    ASSERT_EQ(m_menu->LoadGames("missing.txt", nullptr, nullptr), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(Order(*m_menu), (std::vector<std::string>{ "f+", "c+", "e+", "d+", "a+", "b" }));
+    EXPECT_EQ(m_menu->GetModule(2000), nullptr) << "nothing to load for the missing game";
 }
 
 TEST_F(CMenuTest, ButtonPicturesAreCutIntoTwoOrThreeParts)

@@ -4,7 +4,9 @@
 // simulation; the two agree within three standard errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CRouletteSimulation.h"
 #include "ExactEdges.h"
@@ -88,5 +90,43 @@ TEST_F(CWqReturnTest, TheSimulationAgreesWithTheExactEdges)
             EXPECT_LE(std::fabs(simulation.Edge(family) - exact.edge[f]), 3 * error)
                 << xWqFamilyName(family) << ": " << simulation.Edge(family) << " against " << exact.edge[f];
         }
+    }
+}
+
+// Every position of every table, one by one: the numbers for which the
+// game's layout pays it are those the test support's own layout says it
+// covers, and a unit on it returns what covering them is worth (36 div the
+// numbers covered, the stake included, for each of them) over the wheel's
+// pockets. One position paying or covering wrong fails here by its number.
+TEST_F(CWqReturnTest, EveryPositionReturnsWhatItsNumbersAreWorth)
+{
+    for (EWqVariant variant : { EWqVariant::American, EWqVariant::European, EWqVariant::French }) {
+        const CRouletteLayout& layout = CRouletteLayout::Of(variant);
+        const long pockets = layout.Pockets();
+        double returned[kWqLastPosition + 1] = {};
+        std::vector<long> paidOn[kWqLastPosition + 1];
+        for (long number = 0; number < pockets; ++number)
+            layout.Returns(number, 0, [&](long position, double perUnit, bool) {
+                ASSERT_GE(position, kWqFirstPosition);
+                ASSERT_LE(position, kWqLastPosition);
+                returned[position] += perUnit;
+                paidOn[position].push_back(number);
+            });
+        bool exact[kWqLastPosition + 1] = {};
+        for (const TWqExactPosition& position : xWqExactPositions(variant)) {
+            SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(variant) << ", position "
+                                            << position.position);
+            exact[position.position] = true;
+            std::vector<long> numbers = position.numbers;
+            std::sort(numbers.begin(), numbers.end());
+            EXPECT_EQ(paidOn[position.position], numbers);
+            const auto covered = static_cast<long>(numbers.size());
+            EXPECT_NEAR(returned[position.position] / static_cast<double>(pockets),
+                static_cast<double>(xWqExactReturn(covered) * covered) / static_cast<double>(pockets), 1e-12);
+        }
+        // No position of the game's own beyond them.
+        for (long position = kWqFirstPosition; position <= kWqLastPosition; ++position)
+            EXPECT_EQ(layout.Has(position), exact[position])
+                << "variant " << static_cast<int>(variant) << ", position " << position;
     }
 }

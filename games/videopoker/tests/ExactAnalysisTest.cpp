@@ -113,3 +113,25 @@ TEST(QfExactAnalysisTest, TheBestHoldKeepsWhatPays)
     EXPECT_EQ(std::vector<long>(back, back + 5), sorted);
     EXPECT_EQ(CQfExactAnalysis::HandIndex(sorted.data()), CQfExactAnalysis::HandIndex(four.data()));
 }
+
+// The game's pay table is the analyser's, entry by entry at every bet, and
+// the best play of that table returns 93.7293 % a coin at one to four coins
+// and 95.4828 % at five (where the royal flush pays 1000 a coin): one wrong
+// entry of the game's table, or of the analyser's, fails here.
+TEST(QfExactAnalysisTest, TheGamePaysTheAnalysersTableWhoseBestPlayReturnsItsFigure)
+{
+    const CQfExactAnalysis& analysis = Analysis();
+    for (long bet = 1; bet <= kQfMaxBet; ++bet) {
+        const EQfPays table = bet == kQfMaxBet ? EQfPays::FiveCoins : EQfPays::PerCoinBelowFive;
+        for (long handClass = 0; handClass < kQfClasses; ++handClass)
+            EXPECT_EQ(static_cast<double>(xQfWonCoins(handClass, bet)),
+                CQfExactAnalysis::Pay(handClass, table) * static_cast<double>(bet))
+                << "class " << handClass << " at " << bet << " coins";
+    }
+    const struct {
+        EQfPays table;
+        double figure;
+    } kReturns[] = { { EQfPays::PerCoinBelowFive, 0.937293 }, { EQfPays::FiveCoins, 0.954828 } };
+    for (const auto& expected : kReturns)
+        EXPECT_NEAR(analysis.Analyse(expected.table).exactReturn, expected.figure, 5e-7);
+}

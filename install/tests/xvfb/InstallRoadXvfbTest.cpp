@@ -30,6 +30,8 @@ constexpr long kCasinoWidth = 800, kCasinoHeight = 600;
 constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
 constexpr long kTileX = 80, kTileY = 160;
+// A game's join table: a point of its room digit's gold plate.
+constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
 
 class InstallRoadXvfbTest : public InstallXvfbTest {
 protected:
@@ -177,6 +179,35 @@ protected:
         PaintOver(window, kCasinoWidth, 20, 548, 760, 32);
     }
 
+    // From the lobby, the game's tile opens its join table, and its first
+    // table opens (the options window's "Open the table" at optionsX,
+    // optionsY answered by Return).
+    void ToTheFirstTable(long tileX, long tileY, long optionsX, long optionsY, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ClickAt(tileX, tileY);
+        ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ClickAt(60, 215);
+        ASSERT_TRUE(WaitForCasino(optionsX, optionsY, 104, 52, 24, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    }
+
+    // Caribbean stud (the first tile) opens its first table, which stands: the panel's "Exit"
+    // and the table's "Table info".
+    void CaribbeanTable(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(126, 210, 268, 457, window));
+        ASSERT_TRUE(WaitForCasino(760, 14, 104, 52, 24, window, reason)) << reason;
+        ASSERT_TRUE(WaitForCasino(650, 104, 104, 52, 24, window, reason)) << reason;
+        ClickAt(770, 21);
+        ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
+        ClickAt(753, 35);
+        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+    }
+
     // The game list page with no window over it (its list box, not a
     // modal window's felt).
     void GameList(std::vector<uint8_t>& window)
@@ -308,6 +339,9 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ASSERT_GT(m_pid, 0);
     ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_one"), "");
+    // The game the installer delivered plays: each script it packed reads
+    // (a game that fails to start ends the casino with an error instead).
+    ASSERT_NO_FATAL_FAILURE(CaribbeanTable(lobby));
 }
 
 } // namespace

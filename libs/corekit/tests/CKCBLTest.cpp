@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "corekit/CKCBL.h"
+#include "corekit/CLzss.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/xKcblText.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
@@ -957,4 +959,57 @@ TEST_F(CKCBLTest, SaveAndLoad)
     CKCBL empty;
     ASSERT_EQ(empty.Save("empty.vivu"), 1);
     EXPECT_EQ(ReadFile("empty.vivu"), "");
+}
+
+// A packed script ("PRES", packed and unpacked lengths, the LZSS text) loads
+// as its text; a damaged one is refused with its reason and keeps the document.
+TEST_F(CKCBLTest, PackedScriptsLoadAndDamagedOnesAreRefused)
+{
+    const std::string text = "; script\n{ = Data\n    Name = \"a b\", 7\n}\n";
+    CLzss lzss;
+    unsigned long packedLength = text.size();
+    char* packed = lzss.CompressBuffer(text.c_str(), &packedLength);
+    ASSERT_NE(packed, nullptr);
+    const std::string body(packed, packedLength);
+    xFreeMem(packed, __FILE__, __LINE__);
+    const auto header = [](uint32_t a, uint32_t b) {
+        std::string out = "PRES";
+        for (uint32_t value : { a, b })
+            for (int i = 0; i < 4; ++i)
+                out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const auto size = static_cast<uint32_t>(body.size());
+    const auto length = static_cast<uint32_t>(text.size());
+    const struct {
+        const char* name;
+        std::string file;
+        const char* error; // null: it loads
+    } kCases[] = {
+        { "as packed", header(size, length) + body, nullptr },
+        { "a packed length that is not the file's", header(size + 1, length) + body,
+            "is a packed script whose packed length is wrong" },
+        { "an unpacked length too large for its bytes", header(size, 9 * size) + body,
+            "is a packed script whose unpacked length is not possible" },
+        { "an unpacked length of nothing", header(size, 0) + body,
+            "is a packed script whose unpacked length is not possible" },
+        { "an unpacked length larger than the text", header(size, length + 5) + body,
+            "is a packed script that does not unpack" },
+        { "cut short", header(size - 3, length) + body.substr(0, size - 3),
+            "is a packed script that does not unpack" },
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        std::ofstream("packed.xrs", std::ios::binary) << test.file;
+        CKCBL doc;
+        doc.NewItem("Kept", KLONG, 1, KEND);
+        if (!test.error) {
+            ASSERT_EQ(doc.Load("packed.xrs"), 1) << ErrorText();
+            EXPECT_EQ(Dump(doc), "; script\n{|Data\n  Name|a b|7\n") << "the text as it was packed";
+            continue;
+        }
+        EXPECT_EQ(doc.Load("packed.xrs"), 0);
+        EXPECT_EQ(ErrorText(), std::string("CKCBL::Load: \"packed.xrs\" ") + test.error);
+        EXPECT_EQ(Dump(doc), "Kept|1\n");
+    }
 }

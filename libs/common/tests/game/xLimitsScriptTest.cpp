@@ -6,6 +6,7 @@
 
 #include "common/game/xLimitsScript.h"
 #include "common/testing/CurrentError.h"
+#include "common/versions/FVersionBuild.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -146,4 +147,29 @@ TEST_F(xLimitsScriptTest, ScriptsOfLongerListsReadTheirValuesAndTimes)
         EXPECT_EQ(times[2], 45);
         EXPECT_EQ(timeOut, test.timeOut);
     }
+}
+
+// The install builder delivers every script packed: a limits script as the
+// builder packs it reads as its text does.
+TEST_F(xLimitsScriptTest, AScriptAsTheInstallBuilderPacksItReads)
+{
+    {
+        std::ofstream file("plain.xrs");
+        file << "; script\n{ = Data\n    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n}\n";
+    }
+    ASSERT_EQ(LoadResFile("packed.xrs", "plain.xrs"), 1) << CurrentError();
+    {
+        std::ifstream packed("packed.xrs", std::ios::binary);
+        char mark[4] = {};
+        packed.read(mark, 4);
+        ASSERT_EQ(std::string(mark, 4), "PRES") << "the builder packs scripts";
+    }
+    CKCBL script;
+    ASSERT_EQ(xOpenLimitsScript(script, "packed.xrs", "xGameReadLimits:"), 1) << CurrentError();
+    long bet[4] = {};
+    ASSERT_EQ(xReadLimitsLongs(script, "BETLIMITS", bet, 4, "packed.xrs", "xGameReadLimits:"), 1) << CurrentError();
+    EXPECT_EQ(bet[3], 200);
+    long times[2] = {};
+    ASSERT_EQ(xReadLimitsTimes(script, "packed.xrs", "xGameReadLimits:", bet, 4, times, nullptr), 1) << CurrentError();
+    EXPECT_EQ(times[1], 40);
 }
