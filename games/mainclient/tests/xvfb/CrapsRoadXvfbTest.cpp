@@ -37,11 +37,12 @@ protected:
     // The panel's "Bet done".
     static constexpr long kBetDoneX = 354, kBetDoneY = 577;
     // The shooter's question ("Shoot") and the throw ("Hard") once they
-    // have slid up: a point of each button's face and its middle.
-    static constexpr long kShootFaceX = 296, kShootFaceY = 458;
-    static constexpr long kShootX = 340, kShootY = 466;
-    static constexpr long kHardFaceX = 360, kHardFaceY = 458;
-    static constexpr long kHardX = 400, kHardY = 466;
+    // have come down over the felt: a point of each button's face and its
+    // middle.
+    static constexpr long kShootFaceX = 296, kShootFaceY = 76;
+    static constexpr long kShootX = 340, kShootY = 84;
+    static constexpr long kHardFaceX = 360, kHardFaceY = 76;
+    static constexpr long kHardX = 400, kHardY = 84;
     // The panel's "Exit" to the join table.
     static constexpr long kLeaveX = 770, kLeaveY = 21;
     // The plate of the question asked before chips on the layout are left,
