@@ -64,6 +64,10 @@ TEST_F(InstallXvfbTest, TheFirstPageListsTheGamesOfTheServersList)
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY, &removal));
     KeepPicture(window, "install_tracker_question");
     HideSizes(window);
+    // The hint line under the list names what the pointer was over last,
+    // and the pointer may have crossed a button on its way to "No" before
+    // the frame was taken.
+    PaintOver(window, kWidth, 8, 354, 334, 26);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_tracker_question"), "");
     ClickAt(kQuestionNoX, kQuestionY);
     ASSERT_TRUE(WaitForWindow(60, 190, 40, 80, 60, window, reason)) << "the question did not close: " << reason;
