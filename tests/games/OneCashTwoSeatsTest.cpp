@@ -18,27 +18,33 @@ struct TOneCashRow {
 };
 
 #if defined(CASINO_ONE_CASH_QJ)
+#define ONE_CASH_SUITE CQjOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CQjTableTest;
 constexpr TOneCashRow kRow { "blackjack", 300, 200, 150 };
 #elif defined(CASINO_ONE_CASH_VQ)
+#define ONE_CASH_SUITE CVqOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CVqTableTest;
 // An ante holds room for its call, three antes in all.
 constexpr TOneCashRow kRow { "caribbean stud", 300, 80, 30 };
 #elif defined(CASINO_ONE_CASH_QV)
+#define ONE_CASH_SUITE CQvOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CQvTableTest;
 constexpr TOneCashRow kRow { "pai gow", 300, 200, 150 };
 #elif defined(CASINO_ONE_CASH_ZQT)
+#define ONE_CASH_SUITE CZqtOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CZqtTableTest;
 constexpr TOneCashRow kRow { "mini baccarat", 300, 200, 150 };
 #elif defined(CASINO_ONE_CASH_WQ)
+#define ONE_CASH_SUITE CWqOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CWqAmericanTest;
 constexpr TOneCashRow kRow { "roulette", 300, 200, 150 };
 #elif defined(CASINO_ONE_CASH_JZ)
+#define ONE_CASH_SUITE CJzOneCashTwoSeatsTest
 #include "TableFixture.h"
 using TGameTest = CJzTableTest;
 constexpr TOneCashRow kRow { "craps", 150, 100, 60 };
@@ -124,7 +130,11 @@ bool COneCashTwoSeatsTest::BetOn(long seat, double amount)
 }
 #endif
 
-TEST_F(COneCashTwoSeatsTest, TheSecondSeatCannotStakeWhatTheFirstHolds)
+// Each game's copy has a suite name of its own: a test's scratch folder is
+// named after its suite and case, and the games' copies run side by side.
+using ONE_CASH_SUITE = COneCashTwoSeatsTest;
+
+TEST_F(ONE_CASH_SUITE, TheSecondSeatCannotStakeWhatTheFirstHolds)
 {
     SCOPED_TRACE(kRow.game);
     StartGame();
