@@ -1,6 +1,8 @@
 // Fuzz target: the LZSS memory unpacker on arbitrary packed data. The first
 // two bytes give the output capacity. Whatever unpacks must pack and unpack
-// back to the same bytes.
+// back to the same bytes, and the general unpacker (taken when a progress
+// callback is set) must agree with the whole-stream one in result, count and
+// bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CLzss lzss;
     unsigned long length = capacity;
     long ok = lzss.ExpandBuffer(packed.data(), packed.size(), out.empty() ? nullptr : out.data(), &length);
+    static CLzss general;
+    general.SetCallback([](long, long, long) {}, 1000000);
+    std::vector<char> generalOut(capacity);
+    unsigned long generalLength = capacity;
+    if (general.ExpandBuffer(packed.data(), packed.size(), generalOut.empty() ? nullptr : generalOut.data(),
+            &generalLength)
+            != ok
+        || generalLength != length || generalOut != out)
+        std::abort();
     if (!ok || length == 0)
         return 0;
     if (length > capacity)

@@ -631,6 +631,74 @@ char* CLzss::CompressBuffer(const char* data, unsigned long* length)
     return reinterpret_cast<char*>(block);
 }
 
+namespace {
+
+// The memory unpacker's common case: a whole stream into an output block with
+// room for all of it. The output itself serves as the window (the byte at
+// window position P, with n bytes produced, is the one produced 1..4096
+// bytes back; a position never written reads as zero), and the bits come
+// from a 64-bit word filled a byte at a time. False for anything else (no
+// room, the stream ends early); the caller's general unpacker then runs and
+// counts and reports it exactly.
+bool ExpandWhole(const uint8_t* in, size_t inLength, uint8_t* out, size_t capacity, size_t* produced)
+{
+    constexpr unsigned kLiteralBits = 9;
+    constexpr unsigned kMatchBits = 1 + kIndexBits + kLengthBits;
+    constexpr size_t kWindow = CLzss::kWindowSize;
+    const uint8_t* const end = in + inLength;
+    uint64_t bits = 0; // the next bits from the top; those below count are zero
+    unsigned count = 0;
+    size_t n = 0;
+    for (;;) {
+        if (count < kMatchBits) {
+            while (count <= 56 && in < end) {
+                bits |= static_cast<uint64_t>(*in++) << (56 - count);
+                count += 8;
+            }
+        }
+        if (bits >> 63) {
+            if (count < kLiteralBits || n >= capacity)
+                return false;
+            out[n++] = static_cast<uint8_t>(bits >> 55);
+            bits <<= kLiteralBits;
+            count -= kLiteralBits;
+            continue;
+        }
+        if (count < 1 + kIndexBits)
+            return false;
+        const size_t position = static_cast<size_t>(bits >> 51) & (kWindow - 1);
+        if (position == kEndOfStream) {
+            *produced = n;
+            return true;
+        }
+        if (count < kMatchBits)
+            return false;
+        const size_t length = (static_cast<size_t>(bits >> 47) & 15) + 2;
+        bits <<= kMatchBits;
+        count -= kMatchBits;
+        if (length > capacity - n)
+            return false;
+        // Bytes produced since position was last written; 0 stands for a
+        // whole window back.
+        size_t back = (n + 1 - position) & (kWindow - 1);
+        if (back == 0)
+            back = kWindow;
+        uint8_t* to = out + n;
+        if (back <= n) {
+            // Byte by byte: a short distance reads what this copy produces.
+            const uint8_t* from = to - back;
+            for (size_t i = 0; i < length; ++i)
+                to[i] = from[i];
+        } else {
+            for (size_t i = 0; i < length; ++i)
+                to[i] = n + i >= back ? out[n + i - back] : 0;
+        }
+        n += length;
+    }
+}
+
+} // namespace
+
 long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* output, unsigned long* length)
 {
     if (!length)
@@ -638,6 +706,14 @@ long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* o
     if (!packed && packedLength > 0)
         return xErrorf("CLzss::ExpandBuffer: No packed data");
     unsigned long capacity = output ? *length : 0;
+    if (capacity > 0 && !m_callback) {
+        size_t produced = 0;
+        if (ExpandWhole(reinterpret_cast<const uint8_t*>(packed), packedLength, reinterpret_cast<uint8_t*>(output),
+                capacity, &produced)) {
+            *length = static_cast<unsigned long>(produced);
+            return 1;
+        }
+    }
 
     m_in = reinterpret_cast<const uint8_t*>(packed);
     m_inEnd = m_in + packedLength;

@@ -407,6 +407,57 @@ TEST_F(CLzssTest, UnpacksStreamsOfTheReferenceWriter)
     }
 }
 
+// With a progress callback the unpacker takes its general road, without one
+// (and with room for the output) its whole-stream road: on streams that
+// reach into the never-written window, copy what they produce, wrap the
+// window, end early or overflow, both give the same result, count, bytes
+// and error.
+TEST_F(CLzssTest, BothUnpackRoadsAgreeOnEveryStream)
+{
+    std::mt19937 rng(7);
+    CLzss whole;
+    CLzss general;
+    general.SetCallback([](long, long, long) {}, 1000000);
+    for (int round = 0; round < 40; ++round) {
+        RefBitWriter w;
+        const int tokens = 1 + static_cast<int>(rng() % 3000);
+        for (int i = 0; i < tokens; ++i) {
+            if (rng() % 3 == 0)
+                w.Literal(static_cast<uint8_t>(rng()));
+            else
+                w.Match(1 + rng() % 4095, rng() % 16);
+        }
+        Bytes stream = w.End();
+        Bytes expected;
+        ASSERT_TRUE(RefDecode(stream, &expected));
+        const size_t exact = expected.size();
+        const size_t cut = rng() % stream.size();
+        const struct {
+            Bytes packed;
+            size_t capacity;
+        } cases[] = { { stream, exact }, { stream, exact + 3 }, { stream, exact > 0 ? exact - 1 : 0 },
+            { Bytes(stream.begin(), stream.begin() + static_cast<long>(cut)), exact } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " capacity " << c.capacity << " of " << exact
+                                              << ", " << c.packed.size() << " of " << stream.size() << " bytes");
+            Bytes a, b;
+            unsigned long producedA = 0, producedB = 0;
+            glb->error.Clear();
+            const long resultA = Unpack(whole, c.packed, c.capacity, &a, &producedA);
+            const std::string errorA = glb->error.GetError(nullptr);
+            glb->error.Clear();
+            const long resultB = Unpack(general, c.packed, c.capacity, &b, &producedB);
+            const std::string errorB = glb->error.GetError(nullptr);
+            EXPECT_EQ(resultA, resultB);
+            EXPECT_EQ(producedA, producedB);
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(errorA, errorB);
+            if (resultA == 1)
+                EXPECT_EQ(a, expected);
+        }
+    }
+}
+
 TEST_F(CLzssTest, EmptyInput)
 {
     CLzss lzss;
