@@ -570,9 +570,6 @@ struct TPlayerPlan {
     // must be offered with this much of his money in it.
     bool restores = false;
     double stored = 0;
-    // The least the offer may hold (a ticket's draws go on until the table
-    // stores it): from this to `stored`.
-    double storedLeast = 0;
     // He then takes his restored round up at its table and plays it to its
     // result.
     bool playsRestored = false;
@@ -818,7 +815,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return 31;
         if (offered != plan.tableId)
             return 32;
-        if (amount > plan.stored || amount < plan.storedLeast)
+        if (amount != plan.stored)
             return 36;
         if (plan.givesUp)
             return info.SendInit() && info.NewItem("DeleteReconnect", KEND) && info.SendVIVUPacket()
@@ -1259,8 +1256,6 @@ protected:
         bool boldOnReturn = true;
         const char* shoe = "Ac Kd 5h 9s Tc 6d 9h 8s";
         bool givesUp = false;
-        // The least the offer may hold (negative: `stored` exactly).
-        double storedLeast = -1;
         // The stored round is damaged before he comes back (its table
         // cannot read it back).
         bool damaged = false;
@@ -1284,7 +1279,6 @@ protected:
         plans[1].stored = crash.stored;
         plans[1].givesUp = crash.givesUp;
         plans[1].refused = crash.damaged;
-        plans[1].storedLeast = crash.storedLeast < 0 ? crash.stored : crash.storedLeast;
         TPlayerProcesses players;
         ASSERT_TRUE(players.Start(plans));
 
@@ -1457,13 +1451,12 @@ TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndF
     struct TCase {
         const TGameScript* game;
         double stored;
-        double storedLeast;
         // The credits the play may bring.
         size_t mostCredits;
     };
     const TCase cases[] = {
-        { &kVideoPoker, 0.25, 0.25, 1 },
-        { &kPokerReels, 0.25, 0.25, 1 },
+        { &kVideoPoker, 0.25, 1 },
+        { &kPokerReels, 0.25, 1 },
     };
     long number = 21;
     for (const TCase& c : cases) {
@@ -1477,7 +1470,6 @@ TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndF
         TCrashGame crash;
         crash.game = c.game;
         crash.stored = c.stored;
-        crash.storedLeast = c.storedLeast;
         crash.boldOnReturn = false;
         crash.shoe = "";
         ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run, crash, name.c_str()));
