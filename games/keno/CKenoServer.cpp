@@ -111,9 +111,10 @@ long CKenoServer::DeletePlayerGame(long seat)
     const unsigned long player = SeatPlayer(seat);
     // Rounds paid for and not played go back, whatever made the seat go:
     // the stake of a round is only ever kept for a draw the seat took part
-    // in.
+    // in. A crashed player's stored ticket keeps them for the restore (or
+    // gives them back when it cannot be restored).
     const double left = xCents(values[record.valueIndex] * static_cast<double>(record.playTimes));
-    if (player && record.playTimes > 0 && left > 0)
+    if (player && record.playTimes > 0 && left > 0 && !(crashing && roundStored))
         Credit(player, left, kQkCodeRefund, "CKenoServer::DeletePlayerGame:");
     record.Reset();
     playerConnection[seat]->playing = 0;
@@ -135,6 +136,14 @@ double CKenoServer::GetPlayerTotalBet(unsigned long playerId)
         if (playerId && SeatPlayer(seat) == playerId)
             sum += seats[seat].bet;
     return xCents(sum);
+}
+
+long CKenoServer::RefundStoredStake(unsigned long playerId, double cash)
+{
+    const double left = xCents(cash);
+    if (!playerId || left <= 0)
+        return 1;
+    return Credit(playerId, left, kQkCodeRefund, "CKenoServer::RefundStoredStake:");
 }
 
 long CKenoServer::IsPlayerPlaying(unsigned long playerId)

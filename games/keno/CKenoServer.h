@@ -69,6 +69,9 @@ public:
     long StoreGameData() override;
     long RestoreGameData() override;
     double GetPlayerTotalBet(unsigned long playerId) override;
+    // The rounds of a stored ticket that cannot be taken up again go back,
+    // as a leaving player's do.
+    long RefundStoredStake(unsigned long playerId, double cash) override;
     long IsPlayerPlaying(unsigned long playerId) override;
 
     // One request off the table node (1 when nothing waits); 0 only when

@@ -261,8 +261,9 @@ void CMLSlotServerPlayer::Leave()
 {
     if (state != kQ7StateSpun)
         return;
-    // A crashed player's stored round keeps his hand for the restore.
-    if (m_q7.crashing && m_q7.saveReconnect)
+    // A crashed player's stored round keeps his hand for the restore; one
+    // that could not be stored is played out now.
+    if (m_q7.crashing && m_q7.roundStored)
         return;
     SecondSpin(0, false);
 }

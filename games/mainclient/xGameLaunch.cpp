@@ -89,6 +89,18 @@ long RunGame(CMainClient& client, const char* moduleName, long created)
     }
 
     client.SetMode(flags & 1 ? kModeRealMoney : kModeForFun);
+    if (result == kGameFailed && client.GetRestoring()) {
+        // A game that could not be restored is no fault of the casino's:
+        // its stake is settled at the table's side, and the player goes on
+        // from the lobby.
+        const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
+        xWriteProgramLog((std::string("Restored game ") + (moduleName ? moduleName : "?")
+            + " failed: " + (reason && *reason ? reason : "no reason given"))
+                             .c_str());
+        Flip(1);
+        ClientMessageBox(kRestoreFailedTitle, kRestoreFailedText, 0);
+        result = kGameLeft;
+    }
     if (result == kGameFailed) {
         // The box tells the player only that the game failed: the log keeps
         // why, for whoever has to mend the installation.

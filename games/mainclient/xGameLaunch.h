@@ -39,6 +39,12 @@ using TCashierExit = long (*)();
 
 constexpr const char* kGameErrorText =
     "Game returned error! For security reason the casino will be shutdown. Please restart to continue playing!";
+// A restored game that failed (most often: its table could not take the
+// stored game up) ends in this box and the lobby.
+constexpr const char* kRestoreFailedTitle = "Unfinished game";
+constexpr const char* kRestoreFailedText
+    = "Your unfinished game could not be restored. Its stake is settled by the rules of the game (given back where "
+      "they do not settle it); your balance in the lobby shows it.";
 constexpr const char* kCashierFailedText = "Failed to start cashier!";
 
 // The flags word of a game start.

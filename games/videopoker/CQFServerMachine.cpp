@@ -151,8 +151,9 @@ void CQFServerMachine::Leave()
 {
     if (state != kQfStateDealt)
         return;
-    // A crashed player's stored round keeps his hand for the restore.
-    if (m_qf.crashing && m_qf.saveReconnect)
+    // A crashed player's stored round keeps his hand for the restore; one
+    // that could not be stored is played out now.
+    if (m_qf.crashing && m_qf.roundStored)
         return;
     Draw(holds);
     long winId = 0;

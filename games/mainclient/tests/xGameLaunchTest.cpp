@@ -126,6 +126,33 @@ TEST_F(CGameLaunchTest, AGameThatFailsEndsTheClient)
     EXPECT_EQ(client.GetMode(), kModeForFun);
 }
 
+// A restored game that fails (its table refused the stored game) is no
+// reason to end the casino: one box tells the player, and the lobby follows,
+// not the join table and not the end.
+TEST_F(CGameLaunchTest, ARestoredGameThatFailsEndsInItsBoxAndTheLobby)
+{
+    {
+        CTestSteps steps;
+        CMainClient client;
+        ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+        client.SetMode(kModeForFun);
+        client.SetRestoring(1);
+        std::ofstream("game_result.txt") << 0;
+        EXPECT_EQ(RunGame(client, "mcplugingame", 0), 1) << "the client ends";
+        EXPECT_EQ(client.OwnMessageOpen(), 1) << "the player is not told";
+        EXPECT_EQ(client.GetMode(), kModeForFun);
+        EXPECT_EQ(glb->winCtrl->FindEntry(kLoadingWindow), nullptr) << "the loading window is gone";
+    }
+    CTestSteps steps;
+    CMainClient client;
+    ASSERT_EQ(client.StartForFun(5000, 0.0), 1);
+    client.SetMode(kModeForFun);
+    client.SetRestoring(1);
+    client.SetRestoreGameId(5000);
+    EXPECT_EQ(steps.LobbyStep(client, kStateGame), static_cast<unsigned long>(kStateLobby));
+    EXPECT_EQ(client.GetRestoring(), 0);
+}
+
 TEST_F(CGameLaunchTest, AGameThatCannotStartIsShownAndTheClientGoesOn)
 {
     CTestSteps steps;

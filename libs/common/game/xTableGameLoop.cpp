@@ -78,6 +78,12 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
                     if (!link->NonBlockedHandler())
                         break;
                 }
+            // A restored game that never took its seat again (its table
+            // refused the stored game, or never answered) is a failed game
+            // whatever the game's rules: the casino tells the player and
+            // goes on from its lobby.
+            if (client.restoreMode && !client.joined && !client.leaveSent)
+                return kGameResultFailed;
             if (!rules.clientFailureShowsBox)
                 return rules.clientFailureResult;
             return xTableGameLinkLost(client, rules);

@@ -575,6 +575,11 @@ struct TPlayerPlan {
     bool playsRestored = false;
     // He gives the offered round up instead of restoring it.
     bool givesUp = false;
+    // The restoring table cannot take his round up and must say so.
+    bool refused = false;
+    // He opens the table, goes back to the lobby (the table closes), asks
+    // for the same table again at once and until it is his.
+    bool reopens = false;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -683,6 +688,8 @@ int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::st
                     return 64;
             }
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer")) {
+                if (plan.refused)
+                    return Number(body, "Answer") == 0 ? 0 : 70;
                 if (Number(body, "Answer") != 1)
                     return 65;
                 rejoined = true;
@@ -712,7 +719,8 @@ int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::st
             if (!rejoined || round.seat < 0 || line.rfind("table: ", 0) != 0)
                 continue;
             if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
-                && Has(body, " " + std::to_string(plan.id) + " " + std::to_string(round.seat) + ":"))
+                && Has(body, " " + std::to_string(plan.id) + " " + std::to_string(round.seat) + ":")
+                && (!plan.game->resultHolds || Has(body, plan.game->resultHolds)))
                 return replayed ? 0 : 66;
             for (const auto& [chunk, items] : plan.game->answer(body, round))
                 if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), plan.id, round.seat, items))
@@ -720,6 +728,48 @@ int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::st
         }
     }
     return 68;
+}
+
+// The player opens the table, goes back to the lobby and asks for the same
+// table again: refused as open while its process still runs, his once it
+// has ended. 0, or the step that failed.
+int ReopenTable(CCommRemoteClient& link, CCommNode& info, const TPlayerPlan& plan)
+{
+    const auto create = [&](std::string* ticket, std::string* message) {
+        ticket->clear();
+        message->clear();
+        return info.SendInit() && info.NewItem("CreateTable", KEND)
+            && info.NewItem("TableId", KLONG, plan.tableId, KEND) && info.SendVIVUPacket()
+            && Await(link, info, "ProcessCreated", [&](CKCBL& packet) {
+                   *ticket = Granted(packet);
+                   packet.FirstItem();
+                   char text[200] = {};
+                   if (packet.FindItem("Message")
+                       && packet.GetItem("Message", KSTRING, static_cast<long>(sizeof(text)), text, KEND))
+                       *message = text;
+               });
+    };
+    std::string ticket;
+    std::string message;
+    if (!create(&ticket, &message) || ticket.empty())
+        return 80;
+    if (!(info.SendInit() && info.NewItem("Navigator", KLONG, 1L, KEND) && info.SendVIVUPacket()))
+        return 81;
+    if (!create(&ticket, &message))
+        return 82;
+    if (!ticket.empty())
+        return 83;
+    if (message != "The table is already open.")
+        return 84;
+    for (const TClock::time_point until = TClock::now() + kAnswerTime; TClock::now() < until;) {
+        if (!create(&ticket, &message))
+            return 85;
+        if (!ticket.empty())
+            return 0;
+        for (int wait = 0; wait < 100; ++wait)
+            Pump(link);
+    }
+    return 86;
 }
 
 // 0 when the plan was played out, else the step that failed.
@@ -748,6 +798,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         return 14;
     if (!Await(*link, info, "Success", [&](CKCBL&) { }))
         return 15;
+    if (plan.reopens)
+        return ReopenTable(*link, info, plan);
     if (plan.restores) {
         // The unfinished game is the table's, and its restore grants a
         // ticket for that table.
@@ -1204,16 +1256,21 @@ protected:
         bool boldOnReturn = true;
         const char* shoe = "Ac Kd 5h 9s Tc 6d 9h 8s";
         bool givesUp = false;
+        // The stored round is damaged before he comes back (its table
+        // cannot read it back).
+        bool damaged = false;
     };
     void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run)
     {
         CrashAndReturn(player, tableId, playOut, run, TCrashGame());
     }
-    void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run, const TCrashGame& crash)
+    // The player logs in as `name` (password "ada-Pw-1").
+    void CrashAndReturn(
+        long player, long tableId, bool playOut, TCrashRun* run, const TCrashGame& crash, const char* name = "ada")
     {
         TPlayerPlan plans[2] = {
-            { crash.game, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
-            { crash.game, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
+            { crash.game, name, "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+            { crash.game, name, "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
         };
         plans[0].vanishes = true;
         plans[1].restores = true;
@@ -1221,6 +1278,7 @@ protected:
         plans[1].bold = playOut && crash.boldOnReturn;
         plans[1].stored = crash.stored;
         plans[1].givesUp = crash.givesUp;
+        plans[1].refused = crash.damaged;
         TPlayerProcesses players;
         ASSERT_TRUE(players.Start(plans));
 
@@ -1258,6 +1316,16 @@ protected:
                 && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
                 && xStoredRoundWhole(static_cast<unsigned long>(player))) {
                 run->stored = true;
+                if (crash.damaged) {
+                    CDBConn db;
+                    long ok = 0;
+                    const char damage[] = "xx";
+                    ASSERT_TRUE(db.Init());
+                    db.DeleteRaw(player, "varStore", 0, &ok);
+                    ok = 0;
+                    ASSERT_TRUE(db.WriteRaw(player, tableId, "varStore", 0, damage, 2, &ok) && ok);
+                    db.Exit();
+                }
                 ASSERT_TRUE(players.Go(1, port));
             }
             // Nothing more can come of a client that failed, or of a table
@@ -1277,14 +1345,14 @@ protected:
 
     // That the table crashed the vanishing client at his decision, stored
     // his round, and restored it in a table process of its own for him.
-    static void ExpectStoredAndRestored(const TCrashRun& run, long player, long tableId)
+    static void ExpectStoredAndRestored(const TCrashRun& run, long player, long tableId, const char* nick = "Ada")
     {
         EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
         EXPECT_FALSE(run.tableEndedFirst) << "the table ended without crashing its player";
         EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
         EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (60 and on: the restored round)" << kSteps;
         EXPECT_NE(std::find(run.received.begin(), run.received.end(),
-                      std::to_string(tableId) + " UserCrashed " + std::to_string(player) + " Ada"),
+                      std::to_string(tableId) + " UserCrashed " + std::to_string(player) + " " + nick),
             run.received.end())
             << ::testing::PrintToString(run.received);
         EXPECT_NE(run.played, 0);
@@ -1371,90 +1439,248 @@ TEST_F(CLoopbackCrashTest, ARoundGivenUpIsDeletedAndNeverBlocksTheNextStore)
     db.Exit();
 }
 
-// A video poker player whose client goes between his deal and his draw:
-// the stake of his deal is booked, the table stores the hand he was dealt
-// and tells the manager once it is stored, his next login offers it with
-// that stake, and the restored hand is drawn and paid from the pay table;
-// the stake is booked once and the stored hand is gone.
+// A machine player whose client goes between the two steps of his play
+// (video poker's deal and draw, the poker reels' first and second spin):
+// the stake booked at the first step stays booked, the table stores the
+// play and tells the manager once it is stored, his next login offers it
+// with that stake, and the restored play is finished and paid from the pay
+// table; the stake is booked once, nothing of it is given back besides, and
+// the stored play is gone.
 TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndFinishedOnce)
 {
-    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
-    ASSERT_NE(ada, 0);
-    const long tableId = kVideoPoker.game * 1000 + 21;
-    TCrashRun run;
-    TCrashGame crash;
-    crash.game = &kVideoPoker;
-    crash.stored = 0.25;
-    crash.boldOnReturn = false;
-    crash.shoe = "";
-    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run, crash));
-    ExpectStoredAndRestored(run, ada, tableId);
-    const std::vector<TCashLogRecord> staked = Bookings(ada, 0, 1);
-    const std::vector<TCashLogRecord> credited = Bookings(ada, 0, 0);
-    ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
-    EXPECT_EQ(staked[0].amountCents, 25);
-    ASSERT_LE(credited.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
-    const std::vector<int64_t> pays = kVideoPoker.stakes(false)[0].wins;
-    double cash = kStartCash - 0.25;
-    for (const TCashLogRecord& record : credited) {
-        EXPECT_NE(std::find(pays.begin(), pays.end(), record.amountCents), pays.end()) << record.Text();
-        cash += record.amountCents / 100.0;
+    struct TCase {
+        const TGameScript* game;
+        double stored;
+        // The credits the play may bring.
+        size_t mostCredits;
+    };
+    const TCase cases[] = {
+        { &kVideoPoker, 0.25, 1 },
+        { &kPokerReels, 0.25, 1 },
+    };
+    long number = 21;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.game->name);
+        const std::string name = std::string("ma") + static_cast<char>('a' + number - 21);
+        const long ada = MakeAccount(name.c_str(), "ada-Pw-1", name.c_str(), kStartCash);
+        ASSERT_NE(ada, 0);
+        const long tableId = c.game->game * 1000 + number++;
+        const size_t logStart = xReadCashLog().size();
+        TCrashRun run;
+        TCrashGame crash;
+        crash.game = c.game;
+        crash.stored = c.stored;
+        crash.boldOnReturn = false;
+        crash.shoe = "";
+        ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run, crash, name.c_str()));
+        ExpectStoredAndRestored(run, ada, tableId, name.c_str());
+        const TStake play = c.game->stakes(false)[0];
+        const std::vector<TCashLogRecord> staked = Bookings(ada, logStart, 1);
+        const std::vector<TCashLogRecord> credited = Bookings(ada, logStart, 0);
+        ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+        EXPECT_EQ(staked[0].amountCents, play.stake);
+        ASSERT_LE(credited.size(), c.mostCredits) << ::testing::PrintToString(xCashLogTexts());
+        double cash = kStartCash - play.stake / 100.0;
+        for (const TCashLogRecord& record : credited) {
+            EXPECT_NE(std::find(play.wins.begin(), play.wins.end(), record.amountCents), play.wins.end())
+                << record.Text();
+            cash += record.amountCents / 100.0;
+        }
+        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+        CDBConn db;
+        long exists = 1;
+        EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+        EXPECT_EQ(exists, 0) << "the finished play is still stored";
+        db.Exit();
     }
-    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
-    CDBConn db;
-    long exists = 1;
-    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
-    EXPECT_EQ(exists, 0) << "the played hand is still stored";
-    db.Exit();
 }
 
-// A table process killed while its player plays: his user process closes
-// his link at once, so that his client leaves through its lost-connection
-// box whatever it shows, and nothing of the round the table never settled
-// is booked.
+// A stored round its table cannot read back is refused to the returning
+// player at once and settled by its game, once: a round game books its
+// stake only with the round's result, so nothing of the round is booked; a
+// machine booked the stake of the deal, and it is given back. Either way the
+// records are gone, and the round is never offered again.
+TEST_F(CLoopbackCrashTest, ARoundThatCannotBeRestoredIsSettledOnceAndNeverOfferedAgain)
+{
+    struct TCase {
+        const TGameScript* game;
+        double stored;
+        const char* shoe;
+        // Bookings of the round before the crash that stay: blackjack's
+        // first round (a blackjack, paid 3 to 2) is settled.
+        size_t settledBefore;
+        // The stake booked at the play and given back, in cents.
+        int64_t refunded;
+    };
+    const TCase cases[] = {
+        { &kBlackjack, 10.0, "Ac Kd 5h 9s Tc 6d 9h 8s", 1, 0 },
+        { &kVideoPoker, 0.25, "", 0, 25 },
+    };
+    long number = 41;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.game->name);
+        const std::string name = std::string("ad") + static_cast<char>('a' + number - 41);
+        const long ada = MakeAccount(name.c_str(), "ada-Pw-1", name.c_str(), kStartCash);
+        ASSERT_NE(ada, 0);
+        const long tableId = c.game->game * 1000 + number++;
+        const size_t logStart = xReadCashLog().size();
+        TCrashRun run;
+        TCrashGame crash;
+        crash.game = c.game;
+        crash.stored = c.stored;
+        crash.shoe = c.shoe;
+        crash.damaged = true;
+        ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run, crash, name.c_str()));
+        EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+        EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
+        EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (70: the table took the round up)" << kSteps;
+        EXPECT_NE(run.restoring, 0) << "no table process tried the restore";
+        EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
+        CDBConn db;
+        long exists = 1;
+        EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+        EXPECT_EQ(exists, 0) << "the unreadable round is still stored";
+        db.Exit();
+        const std::vector<TCashLogRecord> settled = Settlements(ada, logStart);
+        const std::vector<TCashLogRecord> staked = Bookings(ada, logStart, 1);
+        const std::vector<TCashLogRecord> credited = Bookings(ada, logStart, 0);
+        EXPECT_EQ(settled.size(), c.settledBefore) << ::testing::PrintToString(xCashLogTexts());
+        double cash = kStartCash;
+        for (const TCashLogRecord& record : settled)
+            cash += (record.winCents - record.amountCents) / 100.0;
+        if (c.refunded == 0) {
+            EXPECT_TRUE(staked.empty() && credited.empty()) << ::testing::PrintToString(xCashLogTexts());
+        } else {
+            ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+            ASSERT_EQ(credited.size(), 1u) << "given back once" << ::testing::PrintToString(xCashLogTexts());
+            EXPECT_EQ(staked[0].amountCents, c.refunded);
+            EXPECT_EQ(credited[0].amountCents, c.refunded);
+        }
+        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+    }
+}
+
+// A table process killed while its player plays, at every round game: his
+// user process closes his link at once, so that his client leaves through
+// its lost-connection box whatever it shows, and nothing of the round the
+// table never settled is booked (a round game books a stake only with its
+// settlement).
 TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
+{
+    struct TCase {
+        const TGameScript* game;
+        const char* shoe;
+    };
+    const TCase cases[] = {
+        { &kBlackjack, "Tc 6d 9h 8s" },
+        { &kCaribbeanStud, kFullShoe },
+        { &kPaigow, kFullShoe },
+        { &kMiniBaccarat, kMiniBaccarat.shoe },
+        { &kCraps, "" },
+        { &kRoulette, "" },
+    };
+    long number = 31;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.game->name);
+        const std::string name = std::string("ka") + static_cast<char>('a' + number - 31);
+        const long ada = MakeAccount(name.c_str(), "ada-Pw-1", name.c_str(), kStartCash);
+        ASSERT_NE(ada, 0);
+        const long tableId = c.game->game * 1000 + number++;
+        const size_t logStart = xReadCashLog().size();
+        const TPlayerPlan plans[2] = {
+            { c.game, name.c_str(), "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+            { c.game, name.c_str(), "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        };
+        TPlayerProcesses players;
+        ASSERT_TRUE(players.Start(plans));
+        auto tables = std::make_shared<CPeerTables>();
+        const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
+        ASSERT_NE(loopback, nullptr);
+        ASSERT_TRUE(tables->AddGame(c.game->game, c.game->code, loopback->seats));
+        TTableProcessSetup setup = Setup();
+        setup.shoe = c.shoe;
+        setup.drawSeed = 20261218;
+        tables->RunTablesInProcesses(setup, false);
+        CUserProcessPeer user;
+        user.ShareTables(tables);
+        ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+        ASSERT_TRUE(players.Go(0, user.Port()));
+        bool killed = false;
+        for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+             TClock::now() < until && !players.Ended(0);) {
+            user.Pass();
+            // Once his bet has gone to the table (a clock request, the join,
+            // the seat and the bet), the table dies.
+            const CTableProcess* process = tables->ProcessOf(tableId);
+            if (!killed && process && user.Relay().ToTables() >= 4) {
+                ASSERT_EQ(kill(process->Pid(), SIGKILL), 0);
+                killed = true;
+            }
+            players.Reap();
+            FakeClock::Advance(5);
+            poll(nullptr, 0, 1);
+        }
+        ASSERT_TRUE(killed) << "the table never ran";
+        EXPECT_EQ(players.exits[0], 21) << "where the player stopped (21: his link went)" << kSteps;
+        user.Stop();
+        // Every round the table settled is booked, and nothing else.
+        double cash = kStartCash;
+        for (const TCashLogRecord& record : Settlements(ada, logStart))
+            cash += (record.winCents - record.amountCents) / 100.0;
+        EXPECT_EQ(Bookings(ada, logStart, 1).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
+        EXPECT_EQ(Bookings(ada, logStart, 0).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
+        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+    }
+}
+
+// A table closed while its process still runs keeps its id: asked for again
+// at once, it is refused as open, and only once its process has ended (a
+// table with nobody at it ends after its idle time, by itself) is the id
+// given to a new table and its new process.
+TEST_F(CLoopbackCasinoTest, AClosedTablesIdIsGivenAgainOnlyOnceItsProcessHasEnded)
 {
     const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
     ASSERT_NE(ada, 0);
-    const long tableId = kBlackjack.game * 1000 + 31;
-    const TPlayerPlan plans[2] = {
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+    const long tableId = kPaigow.game * 1000 + 1;
+    TPlayerPlan plans[2] = {
+        { &kPaigow, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        { &kPaigow, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
     };
+    plans[0].reopens = true;
     TPlayerProcesses players;
     ASSERT_TRUE(players.Start(plans));
     auto tables = std::make_shared<CPeerTables>();
-    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    ASSERT_TRUE(tables->AddGame(kPaigow.game, kPaigow.code, 5));
     TTableProcessSetup setup = Setup();
-    setup.shoe = "Tc 6d 9h 8s";
+    setup.idleSeconds = 5;
     tables->RunTablesInProcesses(setup, false);
     CUserProcessPeer user;
     user.ShareTables(tables);
     ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     ASSERT_TRUE(players.Go(0, user.Port()));
-    bool killed = false;
-    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(0);) {
+    std::vector<pid_t> pids;
+    bool overlapped = false;
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+         TClock::now() < until && !players.Ended(0);) {
         user.Pass();
-        // Once his bet has gone to the table (a clock request, the join,
-        // the seat and the bet), the table dies.
-        const CTableProcess* process = tables->ProcessOf(tableId);
-        if (!killed && process && user.Relay().ToTables() >= 4) {
-            ASSERT_EQ(kill(process->Pid(), SIGKILL), 0);
-            killed = true;
+        if (const CTableProcess* process = tables->ProcessOf(tableId)) {
+            if (pids.empty() || pids.back() != process->Pid()) {
+                // A new process for the id: every one before it has ended
+                // (and is reaped).
+                for (pid_t earlier : pids)
+                    overlapped = overlapped || kill(earlier, 0) == 0;
+                pids.push_back(process->Pid());
+            }
         }
         players.Reap();
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    ASSERT_TRUE(killed) << "the table never ran";
-    EXPECT_EQ(players.exits[0], 21) << "where the player stopped (21: his link went)" << kSteps;
+    EXPECT_EQ(players.exits[0], 0) << "where the player stopped (83, 84: the id was given while its process ran)"
+                                   << kSteps;
+    EXPECT_EQ(pids.size(), 2u) << "one process for each opening";
+    EXPECT_FALSE(overlapped) << "two processes ran one table id side by side";
     user.Stop();
-    // Every round the table settled is booked, and nothing else.
-    double cash = kStartCash;
-    for (const TCashLogRecord& record : Settlements(ada, 0))
-        cash += (record.winCents - record.amountCents) / 100.0;
-    EXPECT_EQ(Bookings(ada, 0, 1).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
-    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
 }
 
 // The creator of a table run by a table process sets its options there, as

@@ -125,6 +125,9 @@ public:
     long StoreGameData() override;
     long RestoreGameData() override;
     double GetPlayerTotalBet(unsigned long playerId) override;
+    // A machine books the stake when the play is made: a stored play that
+    // cannot be finished gives it back, as a voided play does.
+    long RefundStoredStake(unsigned long playerId, double cash) override;
     long IsPlayerPlaying(unsigned long playerId) override;
 
     // One request off the table node a call (1 when nothing waits); 0 only

@@ -99,6 +99,23 @@ long CMachineServerTable::Book(long seat, double stake, double win, bool settle,
     return xErrorf("%s %s (pId=%lu;userGain=%.2f;userLoose=%.2f) refused", who, tag, player, win, stake);
 }
 
+long CMachineServerTable::RefundStoredStake(unsigned long playerId, double cash)
+{
+    const double stake = xCents(cash);
+    if (!playerId || stake <= 0)
+        return 1;
+    long ok = 0;
+    if (db && db->IncUserCash(static_cast<long>(playerId), stake, GetWinLogID(), &ok, 0) && ok)
+        return 1;
+    if (db)
+        LogDbErrors("CMachineServerTable::RefundStoredStake:");
+    xMessagesLog(m_spec.tableType,
+        "Table %ld player %lu: the stake of %.2f of a play that cannot be restored was not refunded", tableId, playerId,
+        stake);
+    return xErrorf(
+        "CMachineServerTable::RefundStoredStake: the refund of %.2f to player %lu was refused", stake, playerId);
+}
+
 long CMachineServerTable::BookPlay(long seat, long betCoins, long wonCoins, const char* who)
 {
     const double coin = CoinValue();

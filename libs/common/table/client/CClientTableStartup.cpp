@@ -117,7 +117,13 @@ long CClientTableBase::WaitReconnectAnswer()
         return 1;
     }
     // A table that cannot take the game up says so: waiting on would only
-    // keep the player in front of a table that never comes.
+    // keep the player in front of a table that never comes. A restored game
+    // the table refused is the casino's to explain (it goes back to its
+    // lobby): no box of the table's comes before.
+    if (answer == 0 && restoreMode) {
+        limitReached = "CClientTableBase::WaitReconnectAnswer: The table refused to take the game up";
+        return xErrorf("%s", limitReached.c_str());
+    }
     if (answer == 0)
         return WaitLimitReached("CClientTableBase::WaitReconnectAnswer: The table refused to take the game up");
     if (static_cast<uint32_t>(xGetTime() - m_reconnectAskedAt) > kReconnectAnswerWaitMs)

@@ -118,6 +118,12 @@ public:
     virtual long RestoreGameData() = 0;
     // The player's pending bets in the running round.
     virtual double GetPlayerTotalBet(unsigned long playerId) = 0;
+    // Settles a stored round of the player that cannot be taken up again,
+    // once its records are gone: `cash` is what the store says he had in
+    // it. Default nothing: a round game books the stake with the round's
+    // result, so a round that never ended took nothing from him. A game
+    // that books the stake when the play is made gives it back here.
+    virtual long RefundStoredStake(unsigned long playerId, double cash);
     // Stores a crashed player's round (with saveReconnect), frees his seats and
     // sends him the exit signal.
     virtual long DoReconnect(unsigned long playerId);
@@ -268,6 +274,11 @@ public:
     // Owned. Given before Init, it is used (and owned) instead of a new one.
     CDBConn* db;
     long crashing;
+    // While a crashed player's seats are freed: 1 when his round was stored
+    // whole for a restore (what is in it stays there), 0 when it was not
+    // (what is in it is settled or given back now, as for any leaving
+    // player who is not made to forfeit).
+    long roundStored = 0;
     // Owned TJoinRequest entries (process manager only).
     CLList* requestQueue;
     char dbName[kDbSettingLength + 1];
@@ -418,6 +429,10 @@ public:
     long DeleteRestore();
     // Every record of the player's stored round.
     long DeleteStoredRecords(unsigned long playerId);
+    // A stored round that does not read back: its records go, then its
+    // stake is settled (RefundStoredStake), so that it is settled once and
+    // never stands in the way of a later store.
+    long SettleUnrestorableRound(unsigned long playerId);
 
     // Owned: the round's stored table-node packets (bounded) and the
     // variable store of the crash store.

@@ -45,13 +45,13 @@ long CServerTableBase::DoReconnect(unsigned long playerId)
         SendExitSignal(playerId);
         return 1;
     }
-    if (saveReconnect)
-        StoreCrashedPlayer(playerId, kCrashStoreBytes);
+    roundStored = saveReconnect && StoreCrashedPlayer(playerId, kCrashStoreBytes) ? 1 : 0;
     crashing = 1;
     for (long seat = 0; seat < SeatCount(); ++seat)
         if (playerConnection[seat]->playerId == playerId)
             SendDeallocateSlot(seat, playerId, kDeallocReasonFramework);
     crashing = 0;
+    roundStored = 0;
     SendExitSignal(playerId);
     return 1;
 }
@@ -90,13 +90,16 @@ long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes, bo
 
 long CServerTableBase::StoreLeavingPlayer(unsigned long playerId)
 {
-    const long stored = IsPlayerSeated(playerId) ? StoreCrashedPlayer(playerId, kLeavingStoreBytes, false) : 1;
+    const bool seated = IsPlayerSeated(playerId);
+    const long stored = seated ? StoreCrashedPlayer(playerId, kLeavingStoreBytes, false) : 1;
     // His seats go as a crashed player's do: what the store holds of his
     // round stays in it for the restore rather than being settled now.
+    roundStored = seated && stored ? 1 : 0;
     crashing = 1;
     for (long seat = 0; seat < SeatCount(); ++seat)
         if (playerConnection[seat]->playerId == playerId)
             SendDeallocateSlot(seat, playerId, kDeallocReasonFramework);
     crashing = 0;
+    roundStored = 0;
     return stored;
 }

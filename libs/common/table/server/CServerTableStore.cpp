@@ -53,6 +53,14 @@ void Put32(uint8_t* p, uint32_t value)
         p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+uint32_t Get32(const uint8_t* p)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return value;
+}
+
 // Frees a block that the database handed out.
 struct TDbBlock {
     void* data = nullptr;
@@ -410,6 +418,39 @@ long CServerTableBase::DeleteStoredRecords(unsigned long playerId)
     return result;
 }
 
+long CServerTableBase::RefundStoredStake(unsigned long, double)
+{
+    return 1;
+}
+
+long CServerTableBase::SettleUnrestorableRound(unsigned long playerId)
+{
+    static const char* const kWho = "CServerTableBase::SettleUnrestorableRound:";
+    if (!db || !playerId)
+        return xErrorf("%s The table has no database", kWho);
+    // The money of the round as the store wrote it; a record that does not
+    // read (or reads as no amount) holds nothing to give back.
+    double cash = 0;
+    TDbBlock block;
+    long length = 0;
+    long ok = 0;
+    if (db->ReadRaw(static_cast<long>(playerId), kRawPendingCash, kKey2PendingCash, &block.data, &length, &ok) && ok
+        && length == 8 && block.data) {
+        const auto* bytes = static_cast<const uint8_t*>(block.data);
+        const uint64_t bits = Get32(bytes) | (static_cast<uint64_t>(Get32(bytes + 4)) << 32);
+        std::memcpy(&cash, &bits, sizeof(cash));
+        if (!std::isfinite(cash) || cash < 0)
+            cash = 0;
+    }
+    LogDbErrors(kWho);
+    // The records go first: a store still standing is settled by a later
+    // attempt, a settled one must never be settled again.
+    if (!DeleteStoredRecords(playerId))
+        return xErrorf(
+            "%s The stored game of player %lu could not be deleted; it is kept for a later settlement", kWho, playerId);
+    return RefundStoredStake(playerId, std::round(cash * 100.0) / 100.0);
+}
+
 void CServerTableBase::SetTableValues(const long* values)
 {
     betTimeout = values[0];
@@ -579,6 +620,11 @@ long CServerTableBase::ReplayRound(unsigned long playerId, uint64_t link)
     // client waiting for a replay that never comes.
     if (restoreMode && !RestoreServerPlayerConnections()) {
         const std::string reason = CurrentErrorText();
+        // A store that does not read back never will: it is settled now,
+        // or it would be offered (and refused) at every login and block
+        // every later store of his. The player hears no only then, so that
+        // the balance his casino asks for next shows the settlement.
+        SettleUnrestorableRound(playerId);
         answer(kAnswerNo);
         xHandler();
         return xErrorf("%s Couldn't restore the stored game: %s", kWhoRequests, reason.c_str());

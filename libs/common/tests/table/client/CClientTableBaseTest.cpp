@@ -306,6 +306,15 @@ TEST_F(CClientTableBaseTest, ARestoreTheTableCannotMakeEndsTheClientAtOnce)
     EXPECT_EQ(clientResult, 0) << "the client still waits";
     EXPECT_EQ(client->joined, 0);
     EXPECT_EQ(client->limitReached, "CClientTableBase::WaitReconnectAnswer: The table refused to take the game up");
+    // The round is settled (the test game books nothing before its result)
+    // and its records are gone: it is never offered or refused again.
+    for (const auto& [record, key2] :
+        { std::pair { "varStore", 0L }, std::pair { "pendingCash", 1L }, std::pair { "tableId", 2L } }) {
+        long exists = 1;
+        EXPECT_TRUE(db.CheckExistingRaw(static_cast<long>(player), record, key2, &exists));
+        EXPECT_EQ(exists, 0) << record;
+    }
+    db.Exit();
     client->ExitTable();
     client.reset();
     restored.ExitTable();

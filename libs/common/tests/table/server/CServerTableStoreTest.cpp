@@ -50,6 +50,25 @@ public:
         return 1;
     }
     long SendGameSpecData() override { return playerNode->NewItem("Limits", KLONG, 5, KEND); }
+    long RefundStoredStake(unsigned long playerId, double cash) override
+    {
+        // The records are gone before the stake is settled.
+        refunds.push_back({ playerId, cash, StoredAtSettlement(playerId) });
+        return 1;
+    }
+    static bool StoredAtSettlement(unsigned long playerId)
+    {
+        CDBConn db;
+        long exists = 0;
+        const bool read = db.Init() && db.CheckExistingRaw(static_cast<long>(playerId), "pendingCash", 1, &exists);
+        db.Exit();
+        return !read || exists;
+    }
+    struct TRefund {
+        unsigned long playerId;
+        double cash;
+        bool stillStored;
+    };
 
     long gameRound = 0;
     double pot = 0;
@@ -57,6 +76,7 @@ public:
     double totalBet = 0;
     long restores = 0;
     long alterations = 0;
+    std::vector<TRefund> refunds;
 };
 
 // Every packet of the client ends, the reconnect node's among them, in the
@@ -639,10 +659,11 @@ TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoes
     }
 }
 
-TEST_F(CServerTableStoreTest, DamagedOrTruncatedStoresFailTheRestoreAndKeepTheRecords)
+TEST_F(CServerTableStoreTest, DamagedOrTruncatedStoresFailTheRestoreAndAreSettledOnce)
 {
     NewTable(false);
     PlayIntoTheGame();
+    server->totalBet = 7.5;
     ASSERT_EQ(server->StoreCrashedPlayer(local, 16), 1) << CurrentError();
     const std::string good = StoredRecords(local).varStore;
     // 5 seats of five longs and a name, 5 x 3 longs, 9 longs, the game's
@@ -706,13 +727,21 @@ TEST_F(CServerTableStoreTest, DamagedOrTruncatedStoresFailTheRestoreAndKeepTheRe
         EXPECT_EQ(server->ServerHandler(), 0);
         EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: CheckClientRequests failed");
         // He is refused at once, nothing was replayed, the seats stay
-        // empty, the records stay.
+        // empty; the round is settled by the game once (the money the
+        // store held: only the first store holds any, the later ones are
+        // a damaged game part alone) and its records are gone, so that it
+        // is never offered or refused again.
         const std::vector<std::string> lines = Take();
         EXPECT_EQ(Of(lines, "alloc"), (std::vector<std::string> { Id("RequestReconnectAnswer; Id {L}; Answer 0") }));
         EXPECT_TRUE(Of(lines, "reconnect").empty());
         for (long s = 0; s < kGameSeats; ++s)
             EXPECT_EQ(server->playerConnection[s]->playerId, 0u);
-        EXPECT_TRUE(StoredRecords(local).haveVarStore);
+        const TStoredRecords after = StoredRecords(local);
+        EXPECT_FALSE(after.haveVarStore || after.havePendingCash || after.haveTableId);
+        ASSERT_EQ(server->refunds.size(), 1u);
+        EXPECT_EQ(server->refunds[0].playerId, local);
+        EXPECT_EQ(server->refunds[0].cash, &c == &cases[0] ? 7.5 : 0.0);
+        EXPECT_FALSE(server->refunds[0].stillStored) << "settled while its records could settle it again";
         EXPECT_EQ(server->restorePhase, 0);
     }
 
