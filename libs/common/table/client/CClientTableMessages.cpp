@@ -84,6 +84,20 @@ long CClientTableBase::CheckMaxRound()
     return 1;
 }
 
+long CClientTableBase::BetweenRounds()
+{
+    // A table without betting rounds (machines, keno) counts its plays
+    // itself, and its draws run on for the other seats.
+    if (IsNotRoundBased())
+        return 0;
+    // Only rounds he played count: a player who watches is asked nothing.
+    if (roundPlayed) {
+        roundPlayed = 0;
+        CheckMaxRound();
+    }
+    return maxRoundBox ? 1 : 0;
+}
+
 // --- the server message box ------------------------------------------------------------
 
 long CClientTableBase::CheckServerMsg()
