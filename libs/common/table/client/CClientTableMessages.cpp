@@ -92,10 +92,15 @@ long CClientTableBase::BetweenRounds()
         return 0;
     // Only rounds he played count: a player who watches is asked nothing.
     if (roundPlayed) {
+        // The round's end is shown first: the box comes once the table is
+        // at rest, as it would have been to take the next round.
+        if (animating && !closeRequested)
+            return 1;
         roundPlayed = 0;
         CheckMaxRound();
     }
-    return maxRoundBox ? 1 : 0;
+    // A player on his way out is not held: the next round lets him go.
+    return maxRoundBox && !closeRequested ? 1 : 0;
 }
 
 // --- the server message box ------------------------------------------------------------
