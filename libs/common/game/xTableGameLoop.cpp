@@ -58,6 +58,19 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
+    // The local table of a game for fun waits between its rounds for the
+    // player to answer the box his table opens then: no bet time runs out
+    // under it.
+    struct THold {
+        CServerTableBase* server;
+        ~THold()
+        {
+            if (server)
+                server->holdNewRound = nullptr;
+        }
+    } hold { realMoney ? nullptr : localServer };
+    if (hold.server)
+        hold.server->holdNewRound = [&client] { return client.BetweenRounds() != 0; };
     for (;;) {
         // The table waits for the player, the clock and packets; the server's
         // deadline caps the wait (CServerTableBase::TimeLeft).

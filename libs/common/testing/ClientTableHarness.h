@@ -66,6 +66,8 @@ protected:
     void OpenTables()
     {
         server.SetLocalPlayer(player);
+        // As the game's loop holds a table for fun between rounds.
+        server.holdNewRound = [this] { return client && client->BetweenRounds() != 0; };
         ASSERT_EQ(server.InitTable(m_setup.tableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
         serverStarted = true;
         client = std::make_unique<TClient>();

@@ -98,6 +98,8 @@ protected:
     // entered again from them.
     void RunTables()
     {
+        // As the game's loop holds a table for fun between rounds.
+        m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty() || m_inPass)
                 return;
@@ -159,13 +161,13 @@ protected:
         m_client.reset();
     }
     // The player closes the window while the box that asks every few
-    // rounds whether to play on stands open (it comes with the next round
-    // after this call): with nothing in play he leaves at once, and the
+    // rounds whether to play on stands open (opened here as it opens after
+    // a played round): with nothing in play he leaves at once, and the
     // table is taken down under the box.
     void CloseUnderTheRoundsBox()
     {
-        m_client->SetMaxRoundMsgData(0);
-        ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+        ASSERT_EQ(m_client->ShowMaxRoundMsg(), 1);
+        ASSERT_NE(m_client->maxRoundBox, nullptr);
         ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
         ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
         EXPECT_NE(m_client->maxRoundBox, nullptr);

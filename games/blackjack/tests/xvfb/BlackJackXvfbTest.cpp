@@ -147,6 +147,8 @@ protected:
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_client->SetCreateMode(0);
         m_client->SetUserName("Ann");
+        // As the game's loop holds a table for fun between rounds.
+        m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
     }
 
     // Game passes (the framework's, the server's, the client's) for ms of
@@ -414,13 +416,14 @@ TEST_F(BlackJackXvfbTest, AfterTheTablesOptionsDoubleAndStandAnswerTheMouseAndEa
 TEST_F(BlackJackXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
 {
     StartTable("T6985");
-    // The box that asks every few rounds whether to play on comes with
-    // every round, the first one after he sits down included; the player
-    // closes the window under it and, with nothing in play, leaves.
-    m_client->SetMaxRoundMsgData(0);
+    // The box that asks every few rounds whether to play on stands open
+    // (opened here as it opens after a played round); the player closes
+    // the window under it and, with nothing in play, leaves.
     ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
     ClickAt(400, 408);
-    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs));
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2); }, kWaitMs));
+    ASSERT_EQ(m_client->ShowMaxRoundMsg(), 1);
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
     ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
     ASSERT_TRUE(Run([&] { return m_client->wantExit != 0; }, kWaitMs));
     ASSERT_NE(m_client->maxRoundBox, nullptr);
@@ -695,10 +698,11 @@ TEST_F(BlackJackXvfbTest, ALostInsuranceStakeStaysOffTheSeatsCashUntilSettlement
     EXPECT_NE(cash().find("1012.50"), std::string::npos) << cash();
 }
 
-// The box that comes every few rounds of play money stands over the table
-// with its text and both buttons; Escape answers it as "Keep playing", and
-// so does a tap, which the betting circle beneath never sees. The player
-// stays seated and bets on.
+// The box that comes every few rounds of play money comes after a round
+// played, never while the bets run, and stands over the table with its
+// text and both buttons; Escape answers it as "Keep playing", and so does a
+// tap, which the betting circle beneath never sees. The player stays seated
+// and bets on.
 TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePlayerPlaysOn)
 {
     StartTable("T6985 T6985 T6985");
@@ -706,15 +710,24 @@ TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePl
     ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
     ClickAt(400, 408);
     ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
-    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box at the new round";
+    EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box came before a round was played";
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    ClickAt(719, 522); // stand
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box after the round played";
     Run(nullptr, 300);
+    EXPECT_NE(m_client->clientState, kClientStateCheckBets) << "the bets ran under the box";
     Shot("blackjack_maxround");
 
     ASSERT_EQ(Tool({ "key", "Escape" }), 0);
     ASSERT_TRUE(Run([&] { return m_client->maxRoundBox == nullptr; }, kWaitMs)) << "Escape did not answer the box";
     EXPECT_TRUE(m_client->IsOwnSeat(2)) << "Escape left the table";
-    // The table takes the player's bet once the box is gone.
-    ClickAt(150, 560);
+    // The next round's bets open once the box is gone.
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet(); }, kWaitMs));
     ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
     ClickAt(354, 577);
@@ -722,10 +735,10 @@ TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePl
     ClickAt(719, 522); // stand
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
 
-    // The next round's box, dragged so that "Keep playing" lies over the
-    // seat's betting circle and answered there by a tap (pressed and
+    // The box after this round, dragged so that "Keep playing" lies over
+    // the seat's betting circle and answered there by a tap (pressed and
     // released within one frame).
-    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box at the next round";
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box after the next round";
     ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, 400, 373));
     Run(nullptr, 300);

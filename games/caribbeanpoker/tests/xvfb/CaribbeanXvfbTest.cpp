@@ -117,6 +117,8 @@ protected:
         m_client->SetUserName("Cleo");
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_client->SetCreateMode(createMode);
+        // As the game's loop holds a table for fun between rounds.
+        m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
     }
 
     // Both tables as the first test wants them, run from every input pass,
@@ -376,10 +378,9 @@ TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDo
     unsigned long player = 0;
     OpenTables(&player, 0);
     ASSERT_FALSE(HasFatalFailure());
-    // The box that asks every few rounds whether to play on comes with
-    // every round, the first one after he sits down included; the player
-    // closes the window under it and, with nothing in play, leaves.
-    m_client->SetMaxRoundMsgData(0);
+    // The box that asks every few rounds whether to play on stands open
+    // (opened here as it opens after a played round); the player closes
+    // the window under it and, with nothing in play, leaves.
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
@@ -392,8 +393,8 @@ TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDo
     ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
         data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
     ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2); }, kWaitMs)) << m_failure;
-    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
-        << m_failure;
+    ASSERT_EQ(m_client->ShowMaxRoundMsg(), 1);
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
     ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
     ASSERT_TRUE(PumpUntil([&] { return m_client->wantExit != 0 || !m_failure.empty(); }, kWaitMs)) << m_failure;
     ASSERT_NE(m_client->maxRoundBox, nullptr);
@@ -408,8 +409,8 @@ TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDo
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
 }
 
-// The box of every few rounds, dragged so that "Keep playing" lies over the
-// seat's ante circle and answered there by a tap (pressed and released
+// The box of every few rounds, after a round played, dragged so that "Keep
+// playing" lies over the seat's ante circle and answered there by a tap (pressed and released
 // within one frame): the box goes, the circle beneath takes no chip and the
 // account stays as it was; once the box is gone the circle takes a chip.
 TEST_F(CaribbeanXvfbTest, ATapThatAnswersTheRoundsBoxOverTheAnteCircleIsTheBoxsAlone)
@@ -422,11 +423,23 @@ TEST_F(CaribbeanXvfbTest, ATapThatAnswersTheRoundsBoxOverTheAnteCircleIsTheBoxsA
     ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
         data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
     ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2) || !m_failure.empty(); }, kWaitMs)) << m_failure;
-    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
-        << m_failure;
     long x = 0;
     long y = 0;
     m_client->ChipSpot(2, 0, &x, &y);
+    // A round: an ante, "Bet done" and "Call"; no box while the bets run.
+    ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet(); },
+        kWaitMs))
+        << m_failure;
+    EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box came before a round was played";
+    ClickAt(x, y);
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(PumpUntil([&] { return m_client->buttonsEnabled == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    PumpUntil([] { return false; }, 600);
+    ClickAt(310 + 42, 140 + 20); // "Call"
+    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    EXPECT_NE(m_client->clientState, kClientStateCheckBets) << "the bets ran under the box";
+    EXPECT_NE(xTestUserCash(player), 1000.0) << "the box came before the round was settled";
     ASSERT_EQ(m_client->View()->AreaAt(x, y), 2 + 1) << "not the seat's ante circle";
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
     PumpUntil([] { return false; }, 300);

@@ -223,6 +223,8 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts, long crea
     m_client->SetUserName("Mia");
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_client->SetCreateMode(createMode);
+    // As the game's loop holds a table for fun between rounds.
+    m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
@@ -463,10 +465,11 @@ TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableCome
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
 }
 
-// The box of every few rounds, dragged so that "Keep playing" lies over the
-// seat's banker spot and answered there by a tap (pressed and released
-// within one frame): the box goes, the spot beneath takes no chip and the
-// account stays as it was; once the box is gone the spot takes a chip.
+// The box of every few rounds comes after a round played, dragged so that
+// "Keep playing" lies over the seat's banker spot and answered there by a
+// tap (pressed and released within one frame): the box goes, the spot
+// beneath takes no chip and the account stays as it was; once the box is
+// gone the spot takes a chip.
 TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBoxsAlone)
 {
     unsigned long player = 0;
@@ -474,15 +477,25 @@ TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBox
     ASSERT_FALSE(HasFatalFailure());
     SitDown();
     ASSERT_FALSE(HasFatalFailure());
-    // The box comes with every round from now on.
+    // The box comes after every round he plays from now on.
     m_client->SetMaxRoundMsgData(0);
     CMiniBaccaratClientView* view = m_client->View();
     CutAtTheLine();
     const auto betsOpen = [&] { return BetsOpen(); };
     long x = 0;
     long y = 0;
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr && !view->Cutting(); })) << m_failure;
     view->SpotPoint(2, kZqtSpotBanker, &x, &y);
+    // A round with 5 on the banker; no box while the bets run.
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 5, 0 }));
+    ClickControl(m_client->panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr && !view->Cutting(); })) << m_failure;
+    EXPECT_FALSE(betsOpen()) << "the bets ran under the box";
+    const double cash = xTestUserCash(player);
+    EXPECT_NE(cash, 1000.0) << "the box came before the round was settled";
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
     PumpUntil([] { return false; }, 300);
     TapAt(x, y);
@@ -490,7 +503,8 @@ TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBox
     PumpUntil([] { return false; }, 500);
     EXPECT_TRUE(m_client->IsOwnSeat(2));
     EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 0, 0 })) << "the tap reached the spot beneath the box";
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), cash);
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
     // The spot itself takes a chip once the box is gone.
     ASSERT_TRUE(betsOpen());
     ASSERT_EQ(xZqtSpotFromMap(view->SpotValueAt(x, y)), kZqtSpotBanker);

@@ -143,6 +143,8 @@ protected:
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_client->SetCreateMode(createMode);
         ASSERT_NE(m_client->Window(), nullptr);
+        // As the game's loop holds a table for fun between rounds.
+        m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty())
                 return;
@@ -784,8 +786,8 @@ TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTh
     EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
     EXPECT_EQ(m_client->leaveSent, 0);
     // Nobody sets his hand: the house way sets it when the time is up. The
-    // hand wins both (aces above, king-queen below), the next round opens
-    // with the box, and then he leaves.
+    // hand wins both (aces above, king-queen below), the box comes after
+    // the round he played, and then he leaves.
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; }, 200, 60000)) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 1);
     EXPECT_NE(m_client->maxRoundBox, nullptr);
@@ -909,8 +911,8 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
 {
     Open(kQvMaxTimeOuts, kShortTimes);
     ASSERT_FALSE(HasFatalFailure());
-    // The box that asks every few rounds whether to play on comes with
-    // every round here.
+    // The box that asks every few rounds whether to play on comes after
+    // every round the player plays here.
     m_client->SetMaxRoundMsgData(0);
     // "Sit here", a button of the table's window, by a tap.
     ASSERT_TRUE(Until([&] {
@@ -918,25 +920,9 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
         return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
     })) << m_failure;
     TapControl(110, 122 + kSeat);
-    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(kSeat); })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(kSeat) && m_client->IsAllowedToBet(); })) << m_failure;
+    EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box came before a round was played";
 
-    // First round: the box, dragged so that "Keep playing" lies over the
-    // seat's betting circle and answered there by a tap; a tap on the box
-    // never reaches the circle beneath it.
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
-    long x = 0;
-    long y = 0;
-    CirclePoint(&x, &y);
-    ASSERT_GE(x, 0);
-    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
-    PumpUntil([] { return false; }, 200);
-    TapAt(x, y);
-    BoxAnsweredPlayOn();
-    ASSERT_FALSE(HasFatalFailure());
-    PumpUntil([] { return false; }, 300);
-    ASSERT_EQ(m_client->Window()->AreaAt(x, y), kSeat + 1) << "the tap was not over the seat's circle";
-    EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 0.0) << "the tap reached the circle beneath the box";
-    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000.0);
     // The panel's Options, opened and closed by taps; then the game's own
     // buttons still answer: a chip of 25 and two taps on the circle.
     TapPanel(CPanel::kButtonDlg, CPanel::kOptions);
@@ -945,12 +931,12 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     PumpUntil([] { return false; }, 400);
     TapPanel(CPanel::kChipDlg, CPanel::kFirstChip + 2);
     ASSERT_TRUE(Until([&] { return m_client->currentChip == 25; }, 200, 3000)) << m_failure;
-    long cx = 0;
-    long cy = 0;
-    CirclePoint(&cx, &cy);
-    ASSERT_GE(cx, 0);
-    TapAt(cx, cy);
-    TapAt(cx, cy);
+    long x = 0;
+    long y = 0;
+    CirclePoint(&x, &y);
+    ASSERT_GE(x, 0);
+    TapAt(x, y);
+    TapAt(x, y);
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
@@ -964,26 +950,60 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 1);
-    const double before = xTestUserCash(m_player);
 
-    // Second round: the box again, answered by Escape; the rebet by a tap
-    // on the table's "Rebet".
+    // The round played, the box comes between the rounds, and the table
+    // waits for it: no bet time runs under it, however long it stands.
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; }, 200, 60000)) << m_failure;
-    // The first round is booked by now: the aces above, the king and queen
-    // below win both against the dealer's high cards, less 5%.
-    EXPECT_DOUBLE_EQ(before, 1047.5);
+    // The aces above, the king and queen below win both against the
+    // dealer's high cards, less 5%.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1047.5);
+    const uint32_t boxAt = FakeClock::Now();
+    ASSERT_TRUE(Until([&] { return FakeClock::Now() - boxAt >= 60000; })) << m_failure;
+    EXPECT_EQ(m_table.roundState, kRoundNewRound) << "the next round began under the box";
+    EXPECT_NE(m_client->clientState, kClientStateCheckBets);
+    // Dragged so that "Keep playing" lies over the seat's betting circle and
+    // answered there by a tap; a tap on the box never reaches the circle
+    // beneath it.
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
+    PumpUntil([] { return false; }, 200);
+    TapAt(x, y);
+    BoxAnsweredPlayOn();
+    ASSERT_FALSE(HasFatalFailure());
+    // The bets open with their whole time.
+    EXPECT_GT(m_client->TimeLeft(), (kQvBetSeconds - 2) * 1000);
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(m_client->Window()->AreaAt(x, y), kSeat + 1) << "the tap was not over the seat's circle";
+    EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 0.0) << "the tap reached the circle beneath the box";
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1047.5);
+
+    // Second round: the rebet by a tap on the table's "Rebet", the house
+    // way again; the box after it answered by Escape.
+    TapControl(110, 190);
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
+    ExpectShownMoney();
+    TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    m_heldAt = FakeClock::Now();
+    m_clockHeld = true;
+    TapControl(138, 220);
+    m_clockHeld = false;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; }, 200, 60000)) << m_failure;
+    const double before = xTestUserCash(m_player);
+    EXPECT_DOUBLE_EQ(before, 1095.0);
     PumpUntil([] { return false; }, 200);
     ASSERT_EQ(Tool({ "key", "Escape" }), 0);
     BoxAnsweredPlayOn();
     ASSERT_FALSE(HasFatalFailure());
-    TapControl(110, 190);
-    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
-    ExpectShownMoney();
-    // "Leave table" while only a bet that is not final lies: he goes, and
-    // the bet with him.
+    // A round watched without a bet brings no box.
+    ASSERT_TRUE(Until([&] { return m_client->clientState != kClientStateCheckBets; }, 200, 60000)) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->clientState == kClientStateCheckBets || m_client->maxRoundBox; }, 200, 60000))
+        << m_failure;
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    // "Leave table" with nothing on the table: he goes.
     TapControl(110, 1002);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; }, 200, 5000)) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1047.5);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), before);
     TakeDownAsTheEntryDoes();
 }
 

@@ -577,7 +577,7 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_EQ(seat.total, 0);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1000.00");
 
-    // A round of 5 on 32; the offer comes with the next round.
+    // A round of 5 on 32; the offer comes once it is over, before the next.
     m_client->SetMaxRoundMsgData(0);
     ClickAt(kChipFiveX, kChipFiveY);
     ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
@@ -588,10 +588,9 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
     ExpectGoldenAtRest("euro_rounds_box", m_client->maxRoundBox);
-    ASSERT_NO_FATAL_FAILURE(ExpectWindowWholeOverTheTurningWheel(m_client->maxRoundBox));
+    EXPECT_NE(m_client->clientState, kClientStateCheckBets) << "the bets ran under the box";
     // 32 straight up paid 35 to 1.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
-    EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
 
     // "Keep playing", tapped (pressed and released within one frame): the
     // box goes and the tap on it lays nothing beneath.
@@ -601,6 +600,8 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_EQ(seat.total, 0) << "the tap reached the layout beneath the box";
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
+    ASSERT_TRUE(Until([&] { return m_client->clientState == kClientStateCheckBets; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->cashTexts[kSeat] == "$1175.00"; })) << m_client->cashTexts[kSeat];
 
     // Another 5 on 32; the box of the next round is answered by Escape.
     ClickAt(CellX(10), CellY(1));
@@ -614,7 +615,7 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1175 - 5 + 180);
-    EXPECT_EQ(m_client->cashTexts[kSeat], "$1350.00");
+    ASSERT_TRUE(Until([&] { return m_client->cashTexts[kSeat] == "$1350.00"; })) << m_client->cashTexts[kSeat];
 
     // 5 on 32 and 5 on the third dozen; the window closed while the wheel
     // runs: the dealer keeps him at the table until the spin has paid.
@@ -631,7 +632,10 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
     EXPECT_EQ(m_client->leaveSent, 0);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
-    EXPECT_NE(m_client->maxRoundBox, nullptr);
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
+    // A player on his way out is not held: the box stands over the wheel,
+    // which turns on into the next round.
+    ASSERT_NO_FATAL_FAILURE(ExpectWindowWholeOverTheTurningWheel(m_client->maxRoundBox));
     // The straight paid 180 and the dozen 15 back for the 10 laid.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1350 - 10 + 195);
     TakeDownAsTheEntryDoes();

@@ -59,6 +59,7 @@ CClientTableBase::CClientTableBase()
     , depositBox(nullptr)
     , serverMsgIcon(nullptr)
     , roundCount(0)
+    , roundPlayed(0)
     , maxRounds(5)
     , boxAnswer(0)
     , money(-1.0)
@@ -629,9 +630,11 @@ long CClientTableBase::WaitNewRound()
     SetTimeoutTime(static_cast<unsigned long>(left), total);
     SetRoundTimer(total, total - left);
     StartTimer();
+    // A table that could not wait for the box between the rounds opens it
+    // now (a played round not yet counted).
+    BetweenRounds();
     ZeroTable();
     betFinished = 0;
-    CheckMaxRound();
     if (!CheckServerMsg())
         return xErrorf("%s", "Couldn't show servermsg dialog");
     return 1;
@@ -643,6 +646,8 @@ long CClientTableBase::BetStep()
         return FailedBecause("Couldn't check incoming bet data");
     if (IsAllowedToBet() && !BetHandler())
         return FailedBecause("Couldn't handle bet");
+    // Whether he plays this round: his bet as the bets close.
+    roundPlayed = GetClientPlayerTotalBet() > 0 ? 1 : 0;
     const long left = TimeLeft();
     if (left >= 0)
         HandleTimeLeft(left);

@@ -213,6 +213,10 @@ public:
     long WantToDestroyServerMsg() const { return destroyServerMsg; }
     long ServerMsgShowing() const { return serverMsgBox ? 1 : 0; }
     long CheckMaxRound();
+    // Between two rounds: a round the player played counts toward the
+    // max-round box, which opens now when it is due. 1 while the box is
+    // open (the next round waits for the answer when the table can wait).
+    long BetweenRounds();
     long ShowRequestBox(long request, const char* name, const char* reason);
     long SendRequestAnswer(long answer) override;
     long DisableBtn(CDialog* dialog, long id);
@@ -247,6 +251,7 @@ public:
     CDialog* depositBox; // owned while open
     CBitmap* serverMsgIcon; // owned
     long roundCount;
+    long roundPlayed; // the player's bet stood when the last bets closed, not yet counted
     long maxRounds;
     long boxAnswer;
     double money; // -1.0 while unknown

@@ -84,6 +84,25 @@ long CClientTableBase::CheckMaxRound()
     return 1;
 }
 
+long CClientTableBase::BetweenRounds()
+{
+    // A table without betting rounds (machines, keno) counts its plays
+    // itself, and its draws run on for the other seats.
+    if (IsNotRoundBased())
+        return 0;
+    // Only rounds he played count: a player who watches is asked nothing.
+    if (roundPlayed) {
+        // The round's end is shown first: the box comes once the table is
+        // at rest, as it would have been to take the next round.
+        if (animating && !closeRequested)
+            return 1;
+        roundPlayed = 0;
+        CheckMaxRound();
+    }
+    // A player on his way out is not held: the next round lets him go.
+    return maxRoundBox && !closeRequested ? 1 : 0;
+}
+
 // --- the server message box ------------------------------------------------------------
 
 long CClientTableBase::CheckServerMsg()

@@ -290,6 +290,11 @@ public:
     long logStatus;
     long roundState;
     long gameState;
+    // Asked before each new round begins (null: never): true holds the
+    // round back, no bet time running, for as long as it stays true. A
+    // table for fun waits so for the box its player's table opens between
+    // rounds.
+    std::function<bool()> holdNewRound;
     long passRoundState; // roundState at the start of the pass
     long passGameState; // gameState at the start of the pass
     // One per seat (owned arrays): think bubble on/off, the seat player's

@@ -172,6 +172,8 @@ long CServerTableBase::RoundIdle()
 
 long CServerTableBase::RoundNewRound()
 {
+    if (holdNewRound && holdNewRound())
+        return 1;
     // The store restarts with the round: a joining player sees this round only.
     StopPacketStore();
     ErasePackets();
