@@ -332,16 +332,25 @@ long CMiniBaccaratClientTable::UpdateCashTexts()
 {
     for (long seat = 0; seat < kZqtSeats; ++seat) {
         const CMiniBaccaratClientPlayer& record = records[seat];
+        // The result counts from when it is shown until the round's money
+        // has come (the money changes) or the seat is given up.
+        const bool taken = playerConnection && playerConnection[seat]->playerId;
+        if (m_settled[seat] && (!taken || SeatCash(seat) != m_settledFrom[seat]))
+            m_settled[seat] = false;
         // While the cards are dealt a seat's cash stays as it was when its
         // bets went down.
-        if (dealing && record.Total() > 0 && !IsReplaying())
+        if (dealing && record.Total() > 0 && !IsReplaying() && !m_settled[seat])
             continue;
-        if (!playerConnection || !playerConnection[seat]->playerId || (restoreMode && IsReplaying())) {
+        if (!taken || (restoreMode && IsReplaying())) {
             m_cashTexts[seat].clear();
             continue;
         }
+        // The paid round's bets are in its result; the next round's lie on
+        // the table.
+        const double pending = m_settled[seat] ? m_settledNet[seat] : 0.0;
+        const double onTable = m_settled[seat] && record.winCondition ? 0.0 : record.Total();
         char text[32] = {};
-        std::snprintf(text, sizeof(text), "$%6.2f", std::max(0.0, SeatCash(seat) - record.Total()));
+        std::snprintf(text, sizeof(text), "$%.2f", std::max(0.0, SeatCash(seat) + pending - onTable));
         m_cashTexts[seat] = text;
     }
     if (!dealing && OwnSeat() >= 0 && panel && !botMode)

@@ -673,6 +673,17 @@ void CMiniBaccaratClientTable::OutcomeRoundStarts()
 
 void CMiniBaccaratClientTable::OutcomeRoundEnds()
 {
+    // Every paid seat's cash shows its result with the win (a restored
+    // round's money may hold it already).
+    for (long s = 0; s < kZqtSeats && !IsReplaying() && !restoreMode; ++s) {
+        const CMiniBaccaratClientPlayer& record = records[s];
+        if (!record.winCondition || record.Total() <= 0)
+            continue;
+        m_settled[s] = true;
+        m_settledFrom[s] = SeatCash(s);
+        m_settledNet[s] = record.paid.Total() - CMiniBaccaratRules::Settle(record.winCondition, record.bets).debit;
+    }
+    UpdateCashTexts();
     const long seat = OwnSeat();
     if (seat < 0 || !records[seat].winCondition) {
         roundOutcome.Clear();

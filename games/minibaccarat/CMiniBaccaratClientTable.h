@@ -299,5 +299,12 @@ private:
     std::string m_helpUrl = "help/minibaccarat.html";
     std::string m_helpError = "The help pages cannot be opened.";
     std::string m_cashTexts[kZqtSeats];
+    // A seat's result as it is shown when the winners are paid: what the
+    // round brought (paid less taken) and the seat's money it came onto.
+    // The money of the round arrives later; until it has, the shown cash
+    // counts the result in.
+    bool m_settled[kZqtSeats] = {};
+    double m_settledNet[kZqtSeats] = {};
+    double m_settledFrom[kZqtSeats] = {};
     std::string m_outcomeText;
 };

@@ -873,7 +873,16 @@ void CMiniBaccaratClientView::UpdateCutWindow()
         long cy = 0;
         deck->GetPos(cx, cy);
         card->SetBitmap(m_script->GetBm(m_table.cutGrabbed ? "CutCardHiBm" : "CutCardBm"), nullptr, nullptr, nullptr);
-        card->SetPos(cx + m_table.cutCard.x + m_data.cutCardOffset[0], cy + m_table.cutCard.y + m_data.cutCardOffset[1]);
+        long atX = 0;
+        long atY = 0;
+        card->GetPos(atX, atY);
+        const long toX = cx + m_table.cutCard.x + m_data.cutCardOffset[0];
+        const long toY = cy + m_table.cutCard.y + m_data.cutCardOffset[1];
+        // The deck is drawn again where the card stood: the card sees
+        // through to it and would leave a copy of itself there.
+        if ((toX != atX || toY != atY) && deck)
+            deck->Validate();
+        card->SetPos(toX, toY);
         card->Invalidate();
         card->Validate();
     }

@@ -399,8 +399,10 @@ long CPaigowClientTable::UpdateCashTexts()
 
 long CPaigowClientTable::MayLeave()
 {
+    // Once his hand's result is shown it is booked: he may go before the
+    // table clears the cards.
     const long seat = PlayerSeat();
-    return seat >= 0 && clientState == 4 && hands[seat].playing ? 0 : 1;
+    return seat >= 0 && clientState == 4 && hands[seat].playing && !hands[seat].settled ? 0 : 1;
 }
 
 long CPaigowClientTable::ExitGame()
@@ -439,8 +441,6 @@ void CPaigowClientTable::OnButton(long window, long control)
     if (control >= 122 && control < 122 + kQvSeats) {
         PlayButtonSound();
         SetWantToAllocSlot(control - 122 + 1);
-    } else if (control == 190) {
-        SetOldBet();
     } else if (control == 202) {
         PlayButtonSound();
         idleShown = 0;
@@ -451,8 +451,6 @@ void CPaigowClientTable::OnButton(long window, long control)
     } else if (control == 220) {
         PlayButtonSound();
         Choose(kQvActionHouseWay);
-    } else if (control >= 211 && control <= 219) {
-        Choose(kQvActionLowFirst + control - 211);
     } else if (control == 1002) {
         PlayButtonSound();
         ExitGame();

@@ -30,7 +30,10 @@
 
 namespace {
 
+// The cards are drawn down to kTableBottom; the cloth reaches on to the
+// panel's top at kClothBottom, under the chat window's header.
 constexpr long kTableBottom = 464;
+constexpr long kClothBottom = 490;
 constexpr double kRadians = 0.017453293005625408;
 // The share of a win that reaches the player: the house keeps 5 per cent.
 constexpr double kPaidShare = 0.95;
@@ -142,6 +145,7 @@ long CPaigowClientView::SetView(long view)
     camera->SetPosition(c[0], c[1], c[2]);
     camera->SetRotate(c[3], c[4], c[5]);
     m_cards->SetPersistent(m_pictures.table.get());
+    DrawClothBand();
     const double* rows[kQvAnchorRows] = { m_data.chip3d, m_data.winChip3d, m_data.wagerChip3d };
     for (long row = 0; row < kQvAnchorRows; ++row)
         for (long hand = 0; hand < kQvHands; ++hand)
@@ -943,7 +947,18 @@ bool CPaigowClientView::KeepPicture(std::unique_ptr<CBitmap>* picture)
 
 void CPaigowClientView::ClearBelowTable()
 {
-    xClearPersistentBelow(kTableBottom);
+    xClearPersistentBelow(kClothBottom);
+    DrawClothBand();
+}
+
+void CPaigowClientView::DrawClothBand()
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_pictures.table || static_cast<long>(m_pictures.table->height) < kClothBottom)
+        return;
+    screen->DrawBitmapPersistent(m_pictures.table.get(), 0, kTableBottom, 0, kTableBottom, 800,
+        kClothBottom - kTableBottom, 0, 0);
+    screen->AddClearAreaPersistent(0, kTableBottom, 799, kClothBottom - 1);
 }
 
 bool CPaigowClientView::SwapAside()

@@ -54,10 +54,13 @@ public:
     // with the current error (nothing changes then).
     long SetView(long view);
     long CurrentView() const { return m_view; }
-    // Paints the strip between the table and the bottom of the screen
-    // black: the table's picture ends above it, and whatever the screen
-    // showed before the table (the join table) would otherwise stay there.
+    // Paints the strip under the panel's top black and the cloth down to
+    // it: whatever the screen showed before the table (the join table)
+    // would otherwise stay there.
     void ClearBelowTable();
+    // The cloth between the cards' part of the table and the panel: drawn
+    // with each view's cloth.
+    void DrawClothBand();
 
     // Lays the cards the table knows into the pockets where they rest, and
     // draws the whole table into the persistent picture. The hands the

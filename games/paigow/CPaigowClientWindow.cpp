@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "CPaigowChooseButtons.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
 #include "common/options/COptions.h"
@@ -43,7 +42,6 @@ constexpr long kCtrlMeter = 132;
 constexpr long kCtrlIcon = 140;
 constexpr long kCtrlBubble = 145;
 constexpr long kCtrlCash = 175;
-constexpr long kCtrlRebet = 190;
 constexpr long kCtrlFrame = 180;
 constexpr long kCtrlIdleText = 201;
 constexpr long kCtrlDone = 210;
@@ -174,9 +172,6 @@ long CPaigowClientWindow::Init()
     m_view = std::make_unique<CPaigowClientView>(m_table, m_data, *m_script);
     if (!m_view->Init())
         return 0;
-    m_choose = std::make_unique<CPaigowChooseButtons>();
-    if (!m_choose->Init(m_tableDialog, &m_view->Cards(), m_data.cardWidth, m_data.cardHeight))
-        return 0;
     m_ready = true;
     return SetView(static_cast<long>(m_data.playerStartPosition));
 }
@@ -189,9 +184,6 @@ void CPaigowClientWindow::Exit()
         delete m_popup;
         m_popup = nullptr;
     }
-    // The buttons show the card table's pictures and stand in the table
-    // window: they go first.
-    m_choose.reset();
     m_view.reset();
     m_samples.reset();
     m_icons.reset();
@@ -230,8 +222,6 @@ long CPaigowClientWindow::ControlRect(long window, long control, long* x, long* 
 {
     CDialog* dialog = Dialog(window);
     CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
-    if (!c && window == kWindowTable && m_choose)
-        c = m_choose->Button(control);
     if (!c)
         return 0;
     long dx = 0;
@@ -367,9 +357,6 @@ void CPaigowClientWindow::UpdateTexts()
         xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
     xShowControl(m_tableDialog, kCtrlMeter, seated);
-    // The table's own rebet answers as the panel's does: shown only while
-    // the last bet can be laid again.
-    xShowControl(m_tableDialog, kCtrlRebet, m_table.RebetOffered() == 1);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         const long total = m_table.meterTotal > 0 ? m_table.meterTotal : 1;
         meter->SetRange(0, total);
@@ -404,15 +391,6 @@ void CPaigowClientWindow::UpdateBoxes()
         panel->MoveWindow(m_settingDialog, x, setting ? m_settingY : kOffScreen, m_data.panelAnimFrames);
     }
     const bool choosing = setting && m_table.animating == kQvAnimChoose;
-    // The buttons stand from the end of the lay-out until the cards go back
-    // to the table; a restored game takes no button presses.
-    if (m_choose) {
-        long places[kQvSettingPlaces] = {};
-        for (long place = 0; place < kQvSettingPlaces; ++place)
-            places[place] = m_table.Setting().PlaceCard(place);
-        const bool shown = setting && (choosing || m_table.animating == kQvAnimChooseMove);
-        m_choose->Update(places, shown, !m_table.restoreMode);
-    }
     xEnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
     xEnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
     const bool idle = m_table.idleShown != 0;

@@ -17,7 +17,6 @@
 #include "CPaigowClientData.h"
 
 class CDialog;
-class CPaigowChooseButtons;
 class COptions;
 class CPaigowClientTable;
 class CPaigowClientView;
@@ -49,7 +48,6 @@ public:
     void EnableSound(COptions* options);
 
     CPaigowClientView* View() const { return m_view.get(); }
-    CPaigowChooseButtons* ChooseButtons() const { return m_choose.get(); }
     const TQvTableData& Data() const { return m_data; }
     CDialog* Dialog(long id) const;
     // The table-information pop-up on show (window 300, 301 or 302 by the
@@ -88,7 +86,6 @@ private:
     std::unique_ptr<CPaigowClientView> m_view;
     std::unique_ptr<CSampleContainer> m_samples;
     std::unique_ptr<CSeatIcons> m_icons;
-    std::unique_ptr<CPaigowChooseButtons> m_choose;
     std::vector<double> m_felt;
     long m_settingY = 490;
     long m_idleY = 490;

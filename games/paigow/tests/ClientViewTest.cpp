@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "CPaigowChooseButtons.h"
 #include "CPaigowClientData.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
@@ -1054,87 +1053,3 @@ TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndEveryViewShowsItsSeat
 
 } // namespace
 
-TEST_F(CQvClientViewTest, TheCardButtonsShowTheCardsOfTheirPlacesInPlaceOrderAndTakeNoPressesInARestoredGame)
-{
-    BetAndDeal();
-    ASSERT_FALSE(HasFatalFailure());
-    CWindow window;
-    CPaigowChooseButtons buttons;
-    ASSERT_EQ(buttons.Init(&window, &m_view->Cards(), m_data.cardWidth, m_data.cardHeight), 1) << xCurrentErrorText();
-    const auto places = [&] {
-        std::vector<long> p;
-        for (long place = 0; place < kQvSettingPlaces; ++place)
-            p.push_back(client->Setting().PlaceCard(place));
-        return p;
-    };
-    // What every button shows: the card on its place (-1 none) in the
-    // state given while it shows one.
-    const auto expectButtons = [&](const char* what, const std::vector<long>& cards, long state) {
-        for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control) {
-            CButton* button = buttons.Button(control);
-            ASSERT_NE(button, nullptr);
-            const long card = cards[static_cast<size_t>(CPaigowChooseButtons::PlaceOf(control))];
-            EXPECT_EQ(buttons.ShownCard(control), card) << what << ", button " << control;
-            EXPECT_EQ(button->GetState(), card < 0 ? XGUI_HIDDEN : state) << what << ", button " << control;
-            if (card < 0)
-                continue;
-            // The card's own picture, at most half a card, the button its
-            // size.
-            CBitmap* picture = button->GetLook().bitmaps[0];
-            const std::vector<CBitmap*>& levels = m_view->Cards().FaceLevels(card);
-            ASSERT_NE(std::find(levels.begin(), levels.end(), picture), levels.end()) << what << ", button " << control;
-            EXPECT_LE(2 * static_cast<long>(picture->width), m_data.cardWidth);
-            EXPECT_LE(2 * static_cast<long>(picture->height), m_data.cardHeight);
-            long w = 0;
-            long h = 0;
-            button->GetSize(w, h);
-            EXPECT_EQ(w, static_cast<long>(picture->width));
-            EXPECT_EQ(h, static_cast<long>(picture->height));
-        }
-    };
-    const std::vector<long> none(kQvSettingPlaces, -1L);
-    std::vector<long> dealt = xQvCards(kPlayer);
-    dealt.resize(kQvSettingPlaces, -1L);
-    ASSERT_EQ(places(), dealt);
-    const struct {
-        const char* what;
-        bool shown;
-        bool enabled;
-        long state;
-    } kCases[] = {
-        { "not setting", false, true, XGUI_RELEASED },
-        { "setting", true, true, XGUI_RELEASED },
-        { "setting a restored game", true, false, XGUI_DISABLED },
-        { "setting again", true, true, XGUI_RELEASED },
-        { "set", false, true, XGUI_RELEASED },
-    };
-    for (const auto& c : kCases) {
-        buttons.Update(places().data(), c.shown, c.enabled);
-        expectButtons(c.what, c.shown ? dealt : none, c.state);
-    }
-
-    // The buttons stand side by side in the order of the places, left to
-    // right, the seven before the two low ones.
-    for (long place = 0; place + 1 < kQvSettingPlaces; ++place) {
-        long x[2] = {};
-        long y[2] = {};
-        long w = 0;
-        long h = 0;
-        for (long i = 0; i < 2; ++i)
-            for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control)
-                if (CPaigowChooseButtons::PlaceOf(control) == place + i)
-                    buttons.Button(control)->GetPos(x[i], y[i]);
-        buttons.Button(kQvCtrlChooseFirst)->GetSize(w, h);
-        EXPECT_LT(x[0] + w, x[1]) << "place " << place;
-        EXPECT_EQ(y[0], y[1]);
-    }
-
-    // A card clicked into the low hand takes its button's picture along.
-    ClickPlace(0);
-    ASSERT_FALSE(HasFatalFailure());
-    buttons.Update(places().data(), true, true);
-    std::vector<long> moved = dealt;
-    moved[kQvChoosePlaces] = dealt[0];
-    moved[0] = -1;
-    expectButtons("a card in the low hand", moved, XGUI_RELEASED);
-}

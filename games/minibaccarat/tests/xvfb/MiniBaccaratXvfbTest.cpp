@@ -316,6 +316,9 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     // The round reads at a glance: the banker's 9.50 less the tie's 5 in
     // one gold line under the seats, until the next deal.
     ExpectLineShown(view->TableDialog(), kZqtCtrlOutcome, "You win $4.50", 0xF0CE78);
+    // The seat's money shows the win with it, though the round's money
+    // comes with the next round.
+    EXPECT_EQ(m_client->CashText(2), "$1004.50");
     // Another seat's view in the middle of the round shows the six cards at
     // their places at once, seen from its camera; the next pass brings the
     // player's own view back exactly as it stood (the table waits out its
@@ -345,6 +348,55 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+// The cut card dragged along the deck: where it stood on the way the deck
+// shows again, with no copy of the card left behind.
+TEST_F(MiniBaccaratXvfbTest, TheCutCardDraggedAlongTheDeckLeavesNoCopiesBehind)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    const TZqtClientData& data = view->Data();
+    PumpUntil([] { return false; }, 300);
+    long ox = 0;
+    long oy = 0;
+    view->CutDeckOrigin(&ox, &oy);
+    const TZqtCutLine line = m_client->cutLine;
+    const std::vector<uint8_t> before = Frame();
+    // Where the card stands with the pointer at x of the line: a strip of
+    // its width, the whole height of the deck.
+    const auto cardLeft = [&] { return ox + m_client->cutCard.x + data.cutCardOffset[0]; };
+    MoveTo(ox + line.x1, oy + line.y1);
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+    PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(Until([&] { return m_client->cutGrabbed != 0; })) << m_failure;
+    const long middle = (line.x1 + line.x2) / 2;
+    MoveTo(ox + middle, oy + line.y1);
+    PumpUntil([] { return false; }, 300);
+    const long passed = cardLeft();
+    ASSERT_GT(passed, ox + line.x1 + 40) << "the card did not follow the pointer";
+    MoveTo(ox + line.x2 - 10, oy + line.y1);
+    PumpUntil([] { return false; }, 300);
+    ASSERT_GT(cardLeft(), passed + 40) << "the card did not follow the pointer";
+    const std::vector<uint8_t> after = Frame();
+    long differing = 0;
+    for (long y = oy + 4; y < oy + 116; ++y)
+        for (long x = passed - 4; x < passed + 20; ++x) {
+            const size_t at = 3 * static_cast<size_t>(y * 800 + x);
+            differing += std::equal(before.begin() + static_cast<long>(at), before.begin() + static_cast<long>(at) + 3,
+                             after.begin() + static_cast<long>(at))
+                ? 0
+                : 1;
+        }
+    Save("zqt_cut_dragged");
+    EXPECT_EQ(differing, 0) << "a copy of the cut card stays where it was dragged past";
+    ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->cutSent != 0; })) << m_failure;
 }
 
 TEST_F(MiniBaccaratXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)

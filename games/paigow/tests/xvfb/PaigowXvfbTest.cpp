@@ -9,10 +9,9 @@
 // (taken by a click, or refused for want of money), a window closed during
 // the deal, a walk by taps through the panel's Options, the box of every
 // few rounds answered by a click and by Escape, and the buttons over the
-// table seen on the X server's own picture while the hands are dealt; and
-// a hand set by the row of card buttons above the table alone. The table at
-// the dead hand, at the hand setting (by clicks and by the buttons), at the
-// bank offers and at the payment must equal the golden pictures (tests/xvfb/data/gui/), which
+// table seen on the X server's own picture while the hands are dealt. The
+// table at the dead hand, at the hand setting, at the bank offers and at
+// the payment must equal the golden pictures (tests/xvfb/data/gui/), which
 // were looked at before they were committed.
 #include <gtest/gtest.h>
 
@@ -27,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "CPaigowChooseButtons.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
 #include "CPaigowClientWindow.h"
@@ -367,6 +365,33 @@ protected:
     unsigned long m_player = 0;
 };
 
+// Pixels of a card's white face along the window's top edge, between the
+// discard pile and the program's Help, Options and Exit: only the cloth
+// lies there.
+long CardWhiteAlongTheTop(const std::vector<uint8_t>& frame)
+{
+    long count = 0;
+    for (long y = 2; y <= 50; ++y)
+        for (long x = 255; x < 632; ++x) {
+            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+            count += frame[at] > 230 && frame[at + 1] > 230 && frame[at + 2] > 230 ? 1 : 0;
+        }
+    return count;
+}
+
+// Pixels of pure black in the rows top to bottom, left of x 600 (the chat
+// box's header stands right of it, over the cloth).
+long BlackBelowCloth(const std::vector<uint8_t>& frame, long top, long bottom)
+{
+    long count = 0;
+    for (long y = top; y <= bottom; ++y)
+        for (long x = 0; x < 600; ++x) {
+            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+            count += frame[at] == 0 && frame[at + 1] == 0 && frame[at + 2] == 0 ? 1 : 0;
+        }
+    return count;
+}
+
 TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
 {
     Open(kQvMaxTimeOuts);
@@ -395,9 +420,10 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     })) << m_failure;
     CPaigowClientView* view = m_client->Window()->View();
     EXPECT_EQ(view->CurrentView(), kSeat);
-    // Nothing bet before: neither rebet button is offered.
+    // Nothing bet before: no rebet is offered. The table has no Rebet of
+    // its own beside the panel's.
     PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(190), nullptr);
     EXPECT_FALSE(m_client->panel->RebetShown());
 
     BetTwoChips();
@@ -454,6 +480,8 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     PumpUntil([] { return false; }, 300);
     ExpectGolden("qv_setting");
+    // His cards are where he clicks them, and nowhere else.
+    EXPECT_EQ(CardWhiteAlongTheTop(Frame()), 0) << "a copy of the player's cards along the top edge";
     ClickControl(138, 210); // Done
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
@@ -506,6 +534,8 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     PumpUntil([] { return false; }, 60);
     EXPECT_EQ(m_client->animating, kQvAnimFinalMoney);
     ExpectGolden("qv_paid");
+    // The cloth reaches down to the panel: no black band between them.
+    EXPECT_EQ(BlackBelowCloth(Frame(), 464, 489), 0) << "a black band between the cloth and the panel";
     EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(kQvCtrlOutcome)->GetState(), XGUI_HIDDEN)
         << "no outcome before the hand is settled";
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].settled != 0; })) << m_failure;
@@ -523,8 +553,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), 1009.5);
     PumpUntil([] { return false; }, 300);
     Save("qv_next");
-    // The next round offers the last bet again on both rebet buttons.
-    EXPECT_NE(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    // The next round offers the last bet again on the panel's Rebet.
     EXPECT_TRUE(m_client->panel->RebetShown());
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
@@ -547,9 +576,9 @@ TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUnt
     CDialog* table = m_client->Window()->Dialog(110);
     ASSERT_NE(table, nullptr);
     // The seats' join buttons, names, cash, icons and frames, the round
-    // meter, "Rebet", "Table info" and "Leave table", and the panel's
+    // meter, "Table info" and "Leave table", and the panel's
     // buttons stay undrawn while the options are chosen.
-    std::vector<long> ids = { 132, 190, 303, 1002 };
+    std::vector<long> ids = { 132, 303, 1002 };
     for (long seat = 0; seat < kQvSeats; ++seat)
         for (long first : { 122, 127, 140, 175, 180 })
             ids.push_back(first + seat);
@@ -576,110 +605,6 @@ TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUnt
     PumpUntil([] { return false; }, 300);
     Save("qv_create_table");
     EXPECT_EQ(GreyLeftInRows(Frame(), 464, 489), 0) << "the old screen shows between the table and the panel";
-}
-
-TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)
-{
-    Open(kQvMaxTimeOuts);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
-    PlayRoundBet();
-    ASSERT_FALSE(HasFatalFailure());
-    CPaigowClientWindow* window = m_client->Window();
-    CPaigowChooseButtons* buttons = window->ChooseButtons();
-    ASSERT_NE(buttons, nullptr);
-    const auto shown = [&](long control) { return buttons->Button(control)->GetState() != XGUI_HIDDEN; };
-    const auto anyShown = [&] {
-        for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control)
-            if (shown(control))
-                return true;
-        return false;
-    };
-    // While the hands are dealt the row stays empty.
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal; }, 20)) << m_failure;
-    EXPECT_FALSE(anyShown());
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
-    PumpUntil([] { return false; }, 300);
-    m_heldAt = FakeClock::Now();
-    m_clockHeld = true;
-
-    // Each choosing place's button shows the card dealt to that place in
-    // the card table's own picture; the low places are empty. No button
-    // covers any of the player's cards.
-    const std::vector<long> dealt = xQvCards("Ac Ad Kh Qs 9c 5d 3h");
-    CCardTable& cards = window->View()->Cards();
-    const auto showsCard = [&](long control, long card) {
-        const std::vector<CBitmap*>& levels = cards.FaceLevels(card);
-        CBitmap* picture = buttons->Button(control)->GetLook().bitmaps[0];
-        return shown(control) && buttons->ShownCard(control) == card
-            && std::find(levels.begin(), levels.end(), picture) != levels.end();
-    };
-    for (long place = 0; place < kQvChoosePlaces; ++place)
-        EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards + place, dealt[static_cast<size_t>(place)]))
-            << "place " << place;
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst));
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst + 1));
-    for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control) {
-        long x = 0;
-        long y = 0;
-        long w = 0;
-        long h = 0;
-        ASSERT_EQ(window->ControlRect(110, control, &x, &y, &w, &h), 1);
-        EXPECT_GT(w, 0);
-        for (long py = y; py < y + h; py += 2)
-            for (long px = x; px < x + w; px += 2)
-                ASSERT_EQ(window->View()->CardActionAt(px, py), kQvActionNone)
-                    << "button " << control << " covers a card at " << px << "," << py;
-    }
-
-    const auto press = [&](long control) {
-        long x = 0;
-        long y = 0;
-        long w = 0;
-        long h = 0;
-        ASSERT_EQ(window->ControlRect(110, control, &x, &y, &w, &h), 1);
-        ClickAt(x + w / 2, y + h / 2);
-        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
-        PumpUntil([] { return false; }, 100);
-    };
-    // The ace of clubs goes to the first low place and its button with
-    // it; pressed there, it comes back to its own place.
-    press(kQvCtrlChooseFirst + kQvLowCards);
-    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), dealt[0]);
-    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst, dealt[0]));
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards));
-    PumpUntilStill();
-    ExpectGolden("qv_buttons");
-    press(kQvCtrlChooseFirst);
-    EXPECT_EQ(m_client->Setting().PlaceCard(0), dealt[0]);
-    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards, dealt[0]));
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst));
-    // King and queen (places 2 and 3) to the low hand; with both low places
-    // full a further press moves nothing.
-    press(kQvCtrlChooseFirst + kQvLowCards + 2);
-    press(kQvCtrlChooseFirst + kQvLowCards + 3);
-    press(kQvCtrlChooseFirst + kQvLowCards + 4);
-    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst, dealt[2]));
-    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + 1, dealt[3]));
-    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards + 4, dealt[4]));
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards + 2));
-    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards + 3));
-    EXPECT_TRUE(m_client->Setting().DoneEnabled());
-    ClickControl(138, 210); // Done
-    m_clockHeld = false;
-    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
-    EXPECT_FALSE(anyShown());
-
-    // The server holds the split as the buttons set it: king and queen low,
-    // the five others in their places' order.
-    const CPaigowServerPlayer* record = m_table.players[kSeat].get();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->handIn, 1);
-    EXPECT_EQ(record->houseWay, 0);
-    const std::vector<long> set = xQvCards("Kh Qs Ac Ad 9c 5d 3h");
-    EXPECT_EQ(std::vector<long>(record->cards, record->cards + kQvHandCards), set);
-    EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 }
 
 TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSeatsAgain)
@@ -763,7 +688,7 @@ TEST_F(PaigowXvfbTest, AfterTheBetTimeRanOutTheHandSettingHasTheTablesWholeTimeO
     EXPECT_EQ(m_table.players[kSeat]->houseWay, 0);
 }
 
-TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTheTableComesDownUnderTheRoundsBox)
+TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledBeforeTheNextRound)
 {
     Open(kQvMaxTimeOuts, kShortTimes);
     ASSERT_FALSE(HasFatalFailure());
@@ -774,8 +699,8 @@ TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTh
     BetDone();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal; })) << m_failure;
-    // The box that asks every few rounds whether to go on comes with the
-    // next round.
+    // The box that asks every few rounds whether to go on would come with
+    // the next round.
     m_client->SetMaxRoundMsgData(0);
     // The player closes the window while his cards are dealt: the dealer
     // keeps him at the table until his hand is settled.
@@ -786,11 +711,12 @@ TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTh
     EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
     EXPECT_EQ(m_client->leaveSent, 0);
     // Nobody sets his hand: the house way sets it when the time is up. The
-    // hand wins both (aces above, king-queen below), the box comes after
-    // the round he played, and then he leaves.
+    // hand wins both (aces above, king-queen below), and once it is settled
+    // he leaves, before the next round and its box.
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; }, 200, 60000)) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 1);
-    EXPECT_NE(m_client->maxRoundBox, nullptr);
+    EXPECT_NE(m_client->hands[kSeat].settled, 0);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1009.5);
     TakeDownAsTheEntryDoes();
 }
@@ -976,9 +902,9 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 0.0) << "the tap reached the circle beneath the box";
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1047.5);
 
-    // Second round: the rebet by a tap on the table's "Rebet", the house
+    // Second round: the rebet by a tap on the panel's "Rebet", the house
     // way again; the box after it answered by Escape.
-    TapControl(110, 190);
+    TapPanel(CPanel::kBetDlg, CPanel::kRebet);
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
@@ -1140,12 +1066,14 @@ TEST_F(PaigowXvfbTest, AtTheSecondSeatTheDealsCardsComeOutFromUnderTheNearRail)
     PumpUntil([] { return false; }, 300);
     ExpectLineShown(table, kQvCtrlOutcome, "You win $9.50", 0xF0CE78);
     EXPECT_EQ(m_client->CashText(kSecondSeat), "$1009.50");
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
+    // His hand is settled and booked: the first "Leave table" lets him go
+    // while the table still clears the round.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1009.5);
+    EXPECT_EQ(m_client->clientState, kClientStateGame);
     ClickControl(110, 1002); // "Leave table"
-    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0 || m_client->clientState != kClientStateGame; }))
+        << m_failure;
+    EXPECT_NE(m_client->wantExit, 0) << "the table kept him until the next round";
 }
 
 TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDealt)
