@@ -22,7 +22,6 @@
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
-#include "xForFunNewMember.h"
 #include "common/core/xLocalAccount.h"
 
 namespace {
@@ -75,18 +74,17 @@ CLogin::~CLogin()
 
 long CLogin::RunNewMember(std::string& userName, std::string& password)
 {
-    if (!m_forFun) {
-        CNewMember member;
-        if (!member.Start(m_link, m_node, m_upServer, m_click))
-            return 0;
-        userName = member.GetUserName();
-        password = member.GetPassword();
-        return 1;
-    }
-    if (!CreateForFunAccount(m_node, m_upServer, kLocalAccountName, m_password.c_str()))
+    // For fun the new member makes the built-in account with the password
+    // this login was refused with; the player still fills in its form.
+    CNewMember member;
+    if (m_newMemberShow)
+        member.SetShow(m_newMemberShow);
+    if (m_newMemberForm)
+        member.SetRunForm(m_newMemberForm);
+    if (!member.Start(m_link, m_node, m_upServer, m_click, m_forFun ? m_password.c_str() : nullptr))
         return 0;
-    userName = kLocalAccountName;
-    password = m_password;
+    userName = member.GetUserName();
+    password = member.GetPassword();
     return 1;
 }
 

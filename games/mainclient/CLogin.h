@@ -12,8 +12,11 @@
 //
 // The new-member, identity and member-information steps are dialogs of
 // their own (CNewMember, RunIdVer, CMemberInfo), reached through
-// RunNewMember, RunIdVer and RunMemberInfo; the new member of play for fun
-// opens the built-in account without a window (xForFunNewMember.h).
+// RunNewMember, RunIdVer and RunMemberInfo. For fun, a login refused because
+// the built-in account does not exist yet (an install whose
+// pre-registration did not run) starts the new member: the name check runs
+// without a window, the player fills in the new member's form, and once it
+// is stored the login is sent again at once.
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,7 @@
 class CCommNode;
 class CCommRemoteClient;
 class CDialog;
+class CMemberInfo;
 class COptions;
 class CResData;
 class CUPServer;
@@ -86,6 +90,16 @@ public:
     long GetState() const { return m_state; }
     // For fun: the built-in account was not found (and no new account made).
     long GetAccountMissing() const { return m_accountMissing; }
+
+    // The new member's hooks, handed on to it (CNewMember::SetShow and
+    // SetRunForm): the tests record its messages and drive its form.
+    using TShow = std::function<void(const char* title, const char* text)>;
+    using TRunForm = std::function<long(CMemberInfo& form)>;
+    void SetNewMemberHooks(TShow show, TRunForm runForm)
+    {
+        m_newMemberShow = std::move(show);
+        m_newMemberForm = std::move(runForm);
+    }
     const TMachineInfo* GetMachineInfo() const { return m_machineInfo.get(); }
 
     // One reading of a waiting packet (every loop pass does it); public for
@@ -143,4 +157,6 @@ private:
     std::string m_countryCode;
     TIdVer m_idVer;
     long m_accountMissing = 0;
+    TShow m_newMemberShow;
+    TRunForm m_newMemberForm;
 };

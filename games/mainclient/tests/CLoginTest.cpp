@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -8,10 +9,12 @@
 
 #include "CInfoNode.h"
 #include "CLogin.h"
+#include "CMemberInfo.h"
 #include "CUPServer.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CDialog.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
 #include "common/core/xLocalAccount.h"
@@ -106,26 +109,67 @@ TEST_F(CLoginTest, ForFunLogsInAsTheBuiltInAccountWithThePasswordSetting)
     up.Exit();
 }
 
-TEST_F(CLoginTest, ForFunWithoutTheAccountOpensItAndLogsIn)
+// Without the built-in account the login is refused, the new member's form
+// opens (in a window the player sees) and, once stored, the login is sent
+// again at once; a form the player cancels ends the login without an
+// account.
+TEST_F(CLoginTest, ForFunWithoutTheAccountTheNewMembersFormOpensAndItsStoreLogsIn)
 {
     CreateAccount("someone", "else");
     CUPServer up;
     ASSERT_EQ(up.Start(111111, kForFunInfoNodeId), 1);
     CInfoNode client;
     ASSERT_EQ(client.Create(kForFunInfoNodeId, 0), 1);
-    CTestLogin login(nullptr);
-    ASSERT_EQ(login.Start(nullptr, client.GetNode(), &up, {}, ClientScript()), 1) << glb->error.GetError(nullptr);
-    EXPECT_EQ(login.newMemberCalls, 1);
-    EXPECT_EQ(login.GetAccountMissing(), 0);
-    EXPECT_STREQ(login.GetNick(), "quorvel");
-    EXPECT_EQ(login.GetCash(), 5000.0);
-    CDBConn db;
-    ASSERT_EQ(db.Init(), 1);
-    long id = 0, found = 0;
-    ASSERT_EQ(db.UserLogin("quorvel", "quillpod", 0, 0, 0, &id, nullptr, 0, 0, &found), 1);
-    EXPECT_EQ(found, 1);
-    EXPECT_EQ(id, login.GetUserId());
-    db.Exit();
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "stored" : "cancelled");
+        CTestLogin login(nullptr);
+        long formRuns = 0;
+        bool formShown = false;
+        login.SetNewMemberHooks({}, [&](CMemberInfo& form) -> long {
+            ++formRuns;
+            if (!form.Open(nullptr, client.GetNode(), &up, {}, "quorvel", "quillpod", true))
+                return 0;
+            formShown = !form.GetWindow()->IsHidden();
+            char* nick = form.GetWindow()->GetTextBuffer(kMemberNick, 0);
+            if (!nick)
+                return 0;
+            std::snprintf(nick, static_cast<size_t>(form.GetWindow()->GetTextBufferSize(kMemberNick)), "%s", "Ace");
+            form.SetState(store ? CMemberInfo::kCheck : CMemberInfo::kCancelled);
+            for (int pass = 0; pass < 400; ++pass)
+                if (const long result = form.Pass(); result >= 0)
+                    return result;
+            return 0;
+        });
+        const int loggedIn = login.Start(nullptr, client.GetNode(), &up, {}, ClientScript());
+        EXPECT_EQ(login.newMemberCalls, 1);
+        EXPECT_EQ(formRuns, 1) << "the new member's form";
+        EXPECT_TRUE(formShown);
+        if (!store) {
+            EXPECT_EQ(loggedIn, 0);
+            EXPECT_EQ(login.GetState(), CLogin::kCancelled);
+            EXPECT_EQ(login.GetAccountMissing(), 1);
+            CDBConn db;
+            ASSERT_EQ(db.Init(), 1);
+            long id = 0, found = 0;
+            ASSERT_EQ(db.GetUserId("quorvel", &id, &found), 1);
+            EXPECT_EQ(found, 0) << "a cancelled form makes no account";
+            db.Exit();
+            continue;
+        }
+        ASSERT_EQ(loggedIn, 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(login.GetState(), CLogin::kDone);
+        EXPECT_EQ(login.GetAccountMissing(), 0);
+        EXPECT_STREQ(login.GetUserName(), "quorvel");
+        EXPECT_STREQ(login.GetNick(), "Ace");
+        EXPECT_EQ(login.GetCash(), 5000.0);
+        CDBConn db;
+        ASSERT_EQ(db.Init(), 1);
+        long id = 0, found = 0;
+        ASSERT_EQ(db.UserLogin("quorvel", "quillpod", 0, 0, 0, &id, nullptr, 0, 0, &found), 1);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(id, login.GetUserId());
+        db.Exit();
+    }
     up.Exit();
 }
 
@@ -137,11 +181,17 @@ TEST_F(CLoginTest, ForFunWithTheAccountUnderAnotherPasswordFails)
     CInfoNode client;
     ASSERT_EQ(client.Create(kForFunInfoNodeId, 0), 1);
     CTestLogin login(nullptr);
+    std::vector<std::string> shown;
+    long formRuns = 0;
+    login.SetNewMemberHooks([&shown](const char* title, const char* text) { shown.push_back(std::string(title) + ": " + text); },
+        [&formRuns](CMemberInfo&) { return ++formRuns; });
     EXPECT_EQ(login.Start(nullptr, client.GetNode(), &up, {}, ClientScript()), 0);
     EXPECT_EQ(login.newMemberCalls, 1);
+    EXPECT_EQ(formRuns, 0) << "the name is taken: no form";
     EXPECT_EQ(login.GetAccountMissing(), 1);
     EXPECT_EQ(login.GetState(), CLogin::kCancelled);
-    EXPECT_STREQ(glb->error.GetError(nullptr), "This name allready exists! please, choose another one.\n");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "New member: This name allready exists! please, choose another one.\n");
     up.Exit();
 }
 

@@ -30,6 +30,11 @@ constexpr long kCasinoWidth = 800, kCasinoHeight = 600;
 constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
 constexpr long kTileX = 80, kTileY = 160;
+// The casino's member form: a point of its title bar, its nick field and
+// its OK button.
+constexpr long kFormTitleX = 300, kFormTitleY = 70;
+constexpr long kFormNickX = 600, kFormNickY = 135;
+constexpr long kFormOkX = 525, kFormOkY = 487;
 // A game's join table: a point of its room digit's gold plate.
 constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
 
@@ -166,12 +171,22 @@ protected:
     }
 
     // Play for fun from the casino's launcher; the lobby once it stands, the
-    // pointer off its buttons and its news line left out.
-    void CasinoLobby(std::vector<uint8_t>& window)
+    // pointer off its buttons and its news line left out. With newMember the
+    // play-money account does not exist yet (the pre-registration was left
+    // out): the new member's form comes first and is stored with that nick.
+    void CasinoLobby(std::vector<uint8_t>& window, const char* newMember = nullptr)
     {
         std::string reason;
         ASSERT_TRUE(WaitForCasino(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
         ClickAt(400, 422);
+        if (newMember) {
+            ASSERT_TRUE(WaitForCasino(kFormTitleX, kFormTitleY, 16, 54, 34, window, reason))
+                << "no new member's form: " << reason;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ClickAt(kFormNickX, kFormNickY);
+            ASSERT_EQ(Tool({ "type", "--delay", "80", newMember }), 0);
+            ClickAt(kFormOkX, kFormOkY);
+        }
         ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(4000));
@@ -296,7 +311,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
 
     // The casino the installer started offers both games.
     std::vector<uint8_t> lobby;
-    ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
+    ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby, "quorvel"));
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
     // The play money's account is the player's alone: c2user.db and the
     // install's own password, kept in the settings store outside the

@@ -53,6 +53,12 @@ constexpr long kTileX = 80, kTileY = 160;
 constexpr long kPlateX = 215, kPlateY = 470;
 // The room digit's gold plate of a join table.
 constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
+// The member form (the new member's and the profile's): a point of its
+// title bar above the lobby, its nick field and its OK button.
+constexpr long kFormTitleX = 300, kFormTitleY = 70;
+constexpr int kFormTitle[3] = { 16, 54, 34 };
+constexpr long kFormNickX = 600, kFormNickY = 135;
+constexpr long kFormOkX = 525, kFormOkY = 487;
 // The felt of the real-money login window, beside its lower left corner.
 constexpr long kLoginFeltX = 215, kLoginFeltY = 385;
 constexpr int kLoginFelt[3] = { 26, 74, 50 };
@@ -88,8 +94,37 @@ protected:
         }
     }
 
+#ifdef MC_TEST_PLUGINS
+    // The built-in play-money account, made in the folder before the program
+    // starts (by the test program built with the client's tests), as the
+    // installer's pre-registration makes it, its nick the account's name:
+    // play for fun then logs straight in. Without it (m_withAccount false)
+    // the first login opens the new member's form.
+    void CreateAccount(const char* nick = "quorvel")
+    {
+        ASSERT_EQ(RunOnce({ std::string(MC_TEST_PLUGINS) + "/forfun_game_program", "--create-account", nick }), 0)
+            << "the play-money account was not made";
+    }
+#endif
+    bool m_withAccount = true;
+
+    // The new member's form once it stands (its frame in `window`), then
+    // the nick typed into its field and its OK.
+    void RegisterAtTheForm(const char* nick, std::vector<uint8_t>& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(Settled(kFormTitleX, kFormTitleY, kFormTitle[0], kFormTitle[1], kFormTitle[2], 1500,
+            window));
+        Click(kFormNickX, kFormNickY);
+        ASSERT_EQ(Tool({ "type", "--delay", "80", nick }), 0);
+        Click(kFormOkX, kFormOkY);
+    }
+
     void Start(const std::string& program = std::string(CASINO_STAGE_DIR) + "/casino")
     {
+#ifdef MC_TEST_PLUGINS
+        if (m_withAccount && !fs::exists(m_folder + "/c2user.db"))
+            ASSERT_NO_FATAL_FAILURE(CreateAccount());
+#endif
         m_pid = SpawnInFolder(m_folder, { program });
         ASSERT_GT(m_pid, 0);
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
@@ -158,12 +193,16 @@ protected:
         ClickAt(275, 348);
     }
 
-    // Play for fun from the launcher, until the lobby's games show.
-    void ToTheLobby(std::vector<uint8_t>& window)
+    // Play for fun from the launcher, until the lobby's games show. With
+    // newMember the account does not exist yet: the new member's form comes
+    // first and is stored with that nick.
+    void ToTheLobby(std::vector<uint8_t>& window, const char* newMember = nullptr)
     {
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
         Click(400, 422);
+        if (newMember)
+            ASSERT_NO_FATAL_FAILURE(RegisterAtTheForm(newMember, window));
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
     }
@@ -232,9 +271,11 @@ protected:
     }
 
     // Runs the program in the folder with one word and waits for its end: its exit status.
-    int RunOnce(const std::string& program, const char* word)
+    int RunOnce(const std::string& program, const char* word) { return RunOnce({ program, word }); }
+    // The same with the program and all its words.
+    int RunOnce(const std::vector<std::string>& words)
     {
-        pid_t pid = SpawnInFolder(m_folder, { program, word });
+        pid_t pid = SpawnInFolder(m_folder, words);
         if (pid < 0)
             return -1;
         int status = 0;

@@ -195,9 +195,9 @@ TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
 constexpr long kInfodeskButtonX = 105, kInfodeskButtonY = 520;
 constexpr long kMyProfileX = 480, kMyProfileY = 465;
 constexpr long kInfodeskCloseX = 630, kInfodeskCloseY = 465;
-constexpr long kNickX = 600, kNickY = 135;
-constexpr long kMemberOkX = 525, kMemberOkY = 487;
-constexpr long kTitleX = 300, kTitleY = 70;
+constexpr long kNickX = kFormNickX, kNickY = kFormNickY;
+constexpr long kMemberOkX = kFormOkX, kMemberOkY = kFormOkY;
+constexpr long kTitleX = kFormTitleX, kTitleY = kFormTitleY;
 
 TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
 {
@@ -230,6 +230,34 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
     Click(kInfodeskCloseX, kInfodeskCloseY);
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, 1000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_newnick"), "");
+}
+
+
+// A first start where the play-money account was never made (the
+// installer's pre-registration did not run), in a fresh folder and
+// settings store: the login of play for fun is refused, the new member's
+// form opens over the lobby's place, and once it is stored the player is
+// logged in at once and reaches the lobby under the nick he chose, with a
+// new player's play money.
+TEST_F(CasinoXvfbTest, AFirstStartWithoutTheAccountRegistersAtTheFormAndLogsInAtOnce)
+{
+    m_withAccount = false;
+    ASSERT_FALSE(fs::exists(m_folder + "/c2user.db"));
+    ASSERT_FALSE(fs::exists(m_folder + "/config"));
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+    Click(400, 422);
+    ASSERT_NO_FATAL_FAILURE(RegisterAtTheForm("Newcomer", window));
+    // A new member's picture is drawn at random: it is left out.
+    PaintOver(window, kWidth, 618, 222, 48, 50);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "newmember_form"), "");
+
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_newmember"), "");
+    EXPECT_TRUE(fs::exists(m_folder + "/c2user.db"));
+    EXPECT_EQ(CashCents(), 500000) << "a new player's play money";
 }
 
 }

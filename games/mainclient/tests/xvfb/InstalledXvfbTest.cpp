@@ -172,12 +172,14 @@ protected:
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
     }
 
-    // Play for fun to the lobby, and leave through the window's close.
-    void ToTheLobbyAndOut(const std::string& home)
+    // Play for fun to the lobby, and leave through the window's close. A
+    // player's first start (newMember his nick) makes his account at the new
+    // member's form: the package has no pre-registration.
+    void ToTheLobbyAndOut(const std::string& home, const char* newMember = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(StartAs(home));
         std::vector<uint8_t> window;
-        ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
+        ASSERT_NO_FATAL_FAILURE(ToTheLobby(window, newMember));
         ASSERT_EQ(Tool({ "search", "--name", "^Casino$", "windowclose" }), 0);
         ASSERT_EQ(WaitForEnd(10000), 0);
         m_pid = -1;
@@ -240,7 +242,7 @@ TEST_F(InstalledXvfbTest, TwoPlayersOfAReadOnlyInstallEachPlayForFunFromTheirOwn
     const std::string annWork = ann + "/.local/share/casino";
     const std::string bobWork = bob + "/.local/share/casino";
 
-    ASSERT_NO_FATAL_FAILURE(ToTheLobbyAndOut(ann));
+    ASSERT_NO_FATAL_FAILURE(ToTheLobbyAndOut(ann, "Ann"));
     EXPECT_TRUE(fs::exists(annWork + "/c2user.db")) << "the play money lives in the player's own folder";
     EXPECT_TRUE(fs::is_symlink(annWork + "/qj.so"));
     EXPECT_TRUE(fs::is_empty(m_place + "/elsewhere")) << "nothing lands in the folder it was started from";
@@ -249,7 +251,7 @@ TEST_F(InstalledXvfbTest, TwoPlayersOfAReadOnlyInstallEachPlayForFunFromTheirOwn
     ASSERT_EQ(CashCents(annWork, std::to_string((start - 12345) / 100.0).c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(Own(ann));
 
-    ASSERT_NO_FATAL_FAILURE(ToTheLobbyAndOut(bob));
+    ASSERT_NO_FATAL_FAILURE(ToTheLobbyAndOut(bob, "Bob"));
     EXPECT_EQ(CashCents(bobWork), start) << "the second player starts with his own play money";
     EXPECT_EQ(CashCents(annWork), start - 12345) << "the first player's balance is his alone";
     ASSERT_NO_FATAL_FAILURE(Own(bob));

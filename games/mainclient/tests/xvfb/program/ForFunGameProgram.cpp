@@ -4,8 +4,9 @@
 // program folder. Files it writes in the working folder:
 //   login.txt    the login record's user id and cash
 //   balance.txt  each balance the user process reported, one a line
-// With --create-account it only creates the built-in account (as the
-// installer's pre-registration does) with the shared password setting;
+// With --create-account [nick] it only creates the built-in account (as the
+// installer's pre-registration does) with the install's password, its nick
+// "Tester" unless one follows;
 // with --cash it only writes the built-in account's cash to cash.txt;
 // with --set-cash <amount> it only sets the built-in account's cash.
 #include <cstdio>
@@ -99,7 +100,7 @@ private:
     bool m_hidden = false;
 };
 
-long CreateAccount()
+long CreateAccount(const char* nick)
 {
     char password[kMaxLocalAccountPassword + 1] = {};
     if (!xLocalAccountPassword(password, sizeof(password)))
@@ -108,7 +109,7 @@ long CreateAccount()
     c2dbUser user{};
     std::strcpy(user.userName, kLocalAccountName);
     std::strcpy(user.password, password);
-    std::strcpy(user.nick, "Tester");
+    std::snprintf(user.nick, sizeof(user.nick), "%s", nick);
     long ok = 0;
     const long made = db.Init() && db.CreateUser(&user, 0, 0, 0, &ok) && ok;
     db.Exit();
@@ -152,7 +153,7 @@ long xProgramMain(long count, char** words)
 {
     for (long i = 0; i < count; ++i) {
         if (std::strcmp(words[i], "--create-account") == 0)
-            return CreateAccount();
+            return CreateAccount(i + 1 < count ? words[i + 1] : "Tester");
         if (std::strcmp(words[i], "--cash") == 0)
             return WriteCash();
         if (std::strcmp(words[i], "--set-cash") == 0 && i + 1 < count)
