@@ -200,4 +200,36 @@ TEST_F(TwoPlayersXvfbTest, TwoPlayersInARoomCountEachOtherAndTheOneWhoStaysKeeps
     EXPECT_TRUE(Standing([this] { return PlayerList(); }) == bobAloneList) << "bob's list is not his alone";
 }
 
+// A player's small picture stands at the seat of the room's table that she
+// took, not at the first seat the casino gave her when she came to the
+// table.
+TEST_F(TwoPlayersXvfbTest, TheRoomShowsAPlayerAtTheSeatSheTook)
+{
+    ASSERT_TRUE(StartPeers(true)) << "the peers did not start";
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(m_bob, "bob"));
+    const std::vector<uint8_t> leftFree = Standing([this] { return Cut(kLeftSeatX, kLeftSeatY, kSeatW, kSeatW); });
+    const std::vector<uint8_t> middleFree
+        = Standing([this] { return Cut(kMiddleSeatX, kMiddleSeatY, kSeatW, kSeatW); });
+    ASSERT_FALSE(leftFree.empty() || middleFree.empty());
+
+    // Ann opens the room's first table and sits at its middle seat.
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(m_ann, "ann"));
+    std::vector<uint8_t> window;
+    std::string reason;
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(268, 469, 104, 52, 24, window, reason)) << "no options: " << reason;
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_TRUE(WaitForWindow(380, 400, 104, 52, 24, window, reason)) << "no seat: " << reason;
+    ClickAt(400, 405);
+    ASSERT_TRUE(WaitForWindow(140, 560, 238, 227, 210, window, reason)) << "not seated: " << reason;
+
+    // Bob's room: her picture at the middle seat, the left seat free.
+    Use(m_bob);
+    const std::vector<uint8_t> middle
+        = Standing([this] { return Cut(kMiddleSeatX, kMiddleSeatY, kSeatW, kSeatW); }, &middleFree);
+    EXPECT_FALSE(middle.empty()) << "no player at the middle seat";
+    EXPECT_TRUE(Standing([this] { return Cut(kLeftSeatX, kLeftSeatY, kSeatW, kSeatW); }) == leftFree)
+        << "a player at the left seat";
+}
+
 } // namespace
