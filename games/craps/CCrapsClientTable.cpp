@@ -402,6 +402,7 @@ long CCrapsClientTable::ReadSeatChunk(CKCBL& packet, long seat, unsigned long, b
         }
         if (final == 1 && seat == OwnSeat())
             record.SaveBets();
+        FollowSeatBets(seat);
         return 1;
     }
     long index = -1;
@@ -427,7 +428,15 @@ long CCrapsClientTable::ReadSeatChunk(CKCBL& packet, long seat, unsigned long, b
         record.bets[index] = bet;
         *marked = true;
     }
+    FollowSeatBets(seat);
     return 1;
+}
+
+void CCrapsClientTable::FollowSeatBets(long seat)
+{
+    if (animating || seat < 0 || seat >= kJzSeats || static_cast<size_t>(seat) >= seatMoney.size())
+        return;
+    shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - jzPlayers[seat].totalBet;
 }
 
 long CCrapsClientTable::RecvTableInfo()
@@ -483,6 +492,7 @@ long CCrapsClientTable::RecvTableInfo()
     tableNode->RecvVIVUFree();
     if (!ok)
         return 0;
+    UpdateCashTexts();
     if (OwnSeat() >= 0)
         UpdateBetDoneButton();
     return 1;

@@ -154,6 +154,10 @@ public:
     long GameHandler() override;
     long AnimHandler() override;
     long RecvTableInfo() override;
+    // One seat's part of a table information packet: its whole table or one
+    // position. The seat's cash follows its bets at once, as the player's
+    // own does while he lays chips (not while a settlement moves them).
+    long ReadSeatChunk(CKCBL& packet, long seat, unsigned long id, bool oldTables, bool* marked);
     long FinishBet() override;
     long SetOldBet() override;
     long RebetOffered() override;
@@ -360,11 +364,11 @@ private:
     long RecvShootRequest(long* found);
     long RecvShooter(long* found);
     long ReadOldDice(CKCBL& packet);
-    long ReadSeatChunk(CKCBL& packet, long seat, unsigned long id, bool oldTables, bool* marked);
     long SendShootState(const char* item, long value);
     long StartGame();
     long EndSettlement();
     void ShowCashOffTheLayout();
+    void FollowSeatBets(long seat);
     // The settlement's chip moves: the view when the table has a window.
     CCrapsClientView* View() const;
     bool ChipsMoving();

@@ -385,6 +385,27 @@ bool CPeerTables::Seat(CUPServer* up, TTable& table)
     return true;
 }
 
+void CPeerTables::SeatTaken(long tableId, long seat, long playerId)
+{
+    auto found = m_tables.find(tableId);
+    if (found == m_tables.end() || playerId == 0)
+        return;
+    TTable& table = found->second;
+    if (seat < 0 || static_cast<size_t>(seat) >= table.seats.size())
+        return;
+    auto held = std::find_if(table.seats.begin(), table.seats.end(),
+        [&](const TSeat& taken) { return taken.code != 0 && taken.id == playerId; });
+    TSeat& target = table.seats[static_cast<size_t>(seat)];
+    if (held == table.seats.end() || &*held == &target)
+        return;
+    std::swap(*held, target);
+    const long game = GameOfId(tableId);
+    SendToGame(game, [&](CCommNode& node) {
+        node.NewItem("Seats", KLONG, tableId, KEND);
+        AddSeatItems(node, table);
+    });
+}
+
 void CPeerTables::Leave(CUPServer* up)
 {
     auto player = m_players.find(up);

@@ -121,6 +121,12 @@ public:
     // For the tests: the ids of the players seated at a table (0 for an empty
     // seat); empty when the table is not open.
     std::vector<long> SeatIds(long tableId) const;
+    // The table's own word on where a player sits (its table process took
+    // him at that seat): he is shown there, and whoever the casino had put
+    // there until then takes his former place. A seat out of range, a
+    // player the table does not hold here, or a seat freed (player 0) change
+    // nothing: the casino keeps a player at the table until he leaves it.
+    void SeatTaken(long tableId, long seat, long playerId);
     size_t OpenTables() const { return m_tables.size(); }
 
 private:

@@ -82,6 +82,9 @@ void CProcessManagerPeer::Handle(CCommRemoteClient& link, const std::string& tex
     // stake is let go without a store; the user process then finds none).
     if (words[0] == "UserCrashed" && words.size() > 1)
         m_crashed[std::strtoul(words[1].c_str(), nullptr, 10)] = known->second;
+    if (words[0] == "SeatTaken" && words.size() > 2)
+        m_seats.push_back({ known->second, std::strtol(words[1].c_str(), nullptr, 10),
+            std::strtol(words[2].c_str(), nullptr, 10) });
 }
 
 long CProcessManagerPeer::CrashedTable(unsigned long playerId) const

@@ -4,13 +4,15 @@
 // (CProcessClient: raw texts, each a command word and its fields, each field
 // followed by the byte 0xA3), announce themselves ("TableProcessID:<table
 // id>") and tell it of their players: "UserConnected", "UserLeft" and
-// "UserCrashed", each with the player's id and nick. A crashed player's
+// "UserCrashed", each with the player's id and nick, and "SeatTaken" with
+// the seat and the id of a player who sat down. A crashed player's
 // round is stored by his table; the manager keeps which table holds it, so
 // that his user process offers it for restore at his next login.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCommRemoteClient;
@@ -41,6 +43,14 @@ public:
     const std::map<unsigned long, long>& Crashed() const { return m_crashed; }
     // His stored round was taken up (or given up).
     void Forget(unsigned long playerId) { m_crashed.erase(playerId); }
+    // The seats the tables said their players took ("SeatTaken" with the
+    // seat and the player's id), oldest first; taking them empties the list.
+    struct TSeatTaken {
+        long table = 0;
+        long seat = 0;
+        long playerId = 0;
+    };
+    std::vector<TSeatTaken> TakeSeats() { return std::exchange(m_seats, {}); }
 
 private:
     static long OnAccept(CCommRemoteServer* server, void* self, long value);
@@ -51,4 +61,5 @@ private:
     std::map<const CCommRemoteClient*, long> m_tableOf;
     std::map<unsigned long, long> m_crashed;
     std::vector<std::string> m_received;
+    std::vector<TSeatTaken> m_seats;
 };

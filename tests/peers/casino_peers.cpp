@@ -12,8 +12,9 @@
 // round of a player whose client went, it says so on its error stream
 // ("round of player <id> stored at table <table id>"). With a table id the first user process offers an
 // unfinished game at that table with the amount at stake; with an account
-// ("name:password") it first opens that player's account (nick "Tester")
-// when the folder's database does not hold it.
+// ("name:password", more than one may follow) it first opens each player's
+// account the folder's database does not hold, with the first of the nicks
+// "Tester", "Tester2", ... that no player goes by yet.
 //
 // With --tables=<folder> every table opened runs in a table process of its
 // own (CTableProcess.h; the folder holds the games' table_process_<code>
@@ -29,7 +30,7 @@
 // over and over (a known deal for a test that plays through the program).
 //
 //   casino_peers [--tables=... --data=... --ticket-key=... --trust=... --shoe=...]
-//                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
+//                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account...]
 #include <poll.h>
 #include <unistd.h>
 
@@ -54,6 +55,24 @@
 
 namespace {
 
+// The first of "Tester", "Tester2", "Tester3", ... that no player of the
+// database goes by: the chat's user lists and the tables' seats know a player
+// by his nick, and two players of one nick would count as one (and a leaving
+// one would take the other off the lists).
+std::string FreeNick(CDBConn& db)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string nick = n == 1 ? std::string("Tester") : "Tester" + std::to_string(n);
+        long id = 0;
+        long found = 0;
+        if (!db.GetUserIdNick(nick.c_str(), &id, &found))
+            return "";
+        if (!found)
+            return nick;
+    }
+    return "";
+}
+
 // "name:password": the player's account, unless the database holds the name.
 bool OpenAccount(const std::string& account)
 {
@@ -69,10 +88,13 @@ bool OpenAccount(const std::string& account)
     long id = 0;
     long found = 0;
     bool ok = db.GetUserId(name.c_str(), &id, &found) != 0;
+    const std::string nick = ok && !found ? FreeNick(db) : std::string();
+    if (ok && !found && nick.empty())
+        ok = false;
     if (ok && !found) {
         std::snprintf(record.userName, sizeof(record.userName), "%s", name.c_str());
         std::snprintf(record.password, sizeof(record.password), "%s", account.c_str() + colon + 1);
-        std::snprintf(record.nick, sizeof(record.nick), "%s", "Tester");
+        std::snprintf(record.nick, sizeof(record.nick), "%s", nick.c_str());
         std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", "NLD");
         long created = 0;
         ok = db.CreateUser(&record, 0, 0, 0, &created) && created;
@@ -107,7 +129,7 @@ int main(int argc, char** argv)
     const std::string trust = xPeerAbsolute(TakeOption(&argc, argv, "trust"));
     const std::string shoe = TakeOption(&argc, argv, "shoe");
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
+        std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account...]\n",
                      argv[0]);
         return 2;
     }
@@ -135,10 +157,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot trust %s\n", argv[0], trust.c_str());
         return 1;
     }
-    if (argc > 7 && !OpenAccount(argv[7])) {
-        std::fprintf(stderr, "%s: cannot open the account\n", argv[0]);
-        return 1;
-    }
+    for (int i = 7; i < argc; ++i)
+        if (!OpenAccount(argv[i])) {
+            std::fprintf(stderr, "%s: cannot open the account %s\n", argv[0], argv[i]);
+            return 1;
+        }
     long served = 0;
     {
         CCasinoPeer casino;
@@ -197,6 +220,8 @@ int main(int argc, char** argv)
             second.Pass();
             chat.Pass();
             manager.Pass();
+            for (const CProcessManagerPeer::TSeatTaken& taken : manager.TakeSeats())
+                tables->SeatTaken(taken.table, taken.seat, taken.playerId);
             // A round taken up is forgotten: the next crash is told again.
             std::erase_if(told, [&](const auto& entry) { return manager.CrashedTable(entry.first) == 0; });
             for (const auto& [player, crashedAt] : manager.Crashed())

@@ -7,7 +7,8 @@
 // when its table ends, on SIGTERM, once no player has been seated with his
 // link connected for the idle time, or after an hour. Given the port of a process manager
 // on 127.0.0.1 (and the authority its certificate is trusted by), it
-// announces the table to it and tells it of its players, and a player who
+// announces the table to it and tells it of its players and the seats they
+// take, and a player who
 // leaves his round unfinished (his client gone) is crashed: his round is
 // stored for a restore. With restore 1 the table takes up the stored round
 // of the player it is reserved for. Given cards ("Ts 6h 9d ..."), a card
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "common/table/CPlayerConnection.h"
+#include "common/table/CProcessClient.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/testing/CCheatDeck.h"
 #include "corekit/SGlobals.h"
@@ -66,6 +68,20 @@ public:
         }
         return CDBConn::UpdateTableInfo(tableId, record, ok);
     }
+    // Where a player sits is the casino's to show in its join tables: the
+    // seat goes to the process manager. The seat stays taken when the word
+    // cannot go (the casino then shows him where it put him).
+    long UpdateSeat(long tableId, long seat, long playerId) override
+    {
+        if (table && table->processClient && playerId != 0) {
+            table->processClient->AddDataString(std::to_string(seat).c_str());
+            table->processClient->AddDataString(std::to_string(playerId).c_str());
+            table->processClient->SendData("SeatTaken");
+        }
+        return CDBConn::UpdateSeat(tableId, seat, playerId);
+    }
+
+    CServerTableBase* table = nullptr;
 };
 
 // The repeatable draws of a test's table (splitmix64 from the seed): the
@@ -137,7 +153,9 @@ int main(int argc, char** argv)
     const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {
-        server->db = new CCasinoDatabase;
+        auto* database = new CCasinoDatabase;
+        database->table = server;
+        server->db = database;
         server->SetReserveId(reserveId);
         server->SetRestoreMode(restore ? 1 : 0);
         // The table announces itself to its manager by its table id.

@@ -201,3 +201,40 @@ TEST(CJzClientSettle, ComeAndDontComeBetsMoveToTheirPointsKeepingEachTotal)
     EXPECT_EQ(TotalBets(table), totals);
     EXPECT_EQ(table.currentSeat, 0);
 }
+
+TEST(CJzClientSeatCash, AnotherSeatsCashGoesDownWithTheChipsItLaysOutsideASettlement)
+{
+    const struct {
+        const char* what;
+        bool asOwnItem; // the amount in an item "bet" of its own
+        long animating;
+        double shown; // the seat's cash shown after the chip
+    } kCases[] = {
+        { "the amount behind the position", false, 0, 190 },
+        { "the amount in its own item", true, 0, 190 },
+        { "while a settlement moves chips the cash stays where it is", false, 1, 200 },
+    };
+    constexpr long kOther = 3;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CCrapsClientTable table;
+        table.seatMoney.assign(kJzSeats, 200.0);
+        for (double& cash : table.shownCash)
+            cash = 200;
+        table.animating = c.animating;
+        CKCBL packet;
+        if (c.asOwnItem) {
+            ASSERT_EQ(packet.NewItem("index", KLONG, static_cast<long>(kJzField), KEND), 1);
+            ASSERT_EQ(packet.NewItem("bet", KDOUBLE, 10.0, KEND), 1);
+        } else {
+            ASSERT_EQ(packet.NewItem("index", KLONG, static_cast<long>(kJzField), KDOUBLE, 10.0, KEND), 1);
+        }
+        packet.MainChunk();
+        bool marked = false;
+        ASSERT_EQ(table.ReadSeatChunk(packet, kOther, 77, false, &marked), 1);
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(table.jzPlayers[kOther].totalBet, 10);
+        EXPECT_DOUBLE_EQ(table.shownCash[kOther], c.shown);
+        EXPECT_DOUBLE_EQ(table.shownCash[0], 200) << "another seat's cash moved";
+    }
+}

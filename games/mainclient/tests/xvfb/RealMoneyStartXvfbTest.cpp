@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CasinoXvfbFixture.h"
@@ -148,6 +149,37 @@ protected:
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby: " << reason;
     }
 
+    // Whether the frame shows the start page: a card's white face and the
+    // gold of "Play for fun".
+    static bool StartPage(const std::vector<uint8_t>& window)
+    {
+        const auto near = [&](long x, long y, int r, int g, int b) {
+            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
+        };
+        return near(260, 300, 250, 250, 250) && near(kGoldX, kGoldY, 233, 204, 134);
+    }
+
+    // After a click on a game's button, every frame until the join table's
+    // room digit stands: empty when it came with nothing of the start page
+    // before it, else what went wrong.
+    std::string ToTheJoinTable()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        std::vector<uint8_t> window;
+        std::string reason;
+        bool startPage = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return reason;
+            startPage = startPage || StartPage(window);
+            const uint8_t* p = &window[static_cast<size_t>((kRoomDigitY * kWidth + kRoomDigitX) * 3)];
+            if (std::abs(p[0] - 200) < 24 && std::abs(p[1] - 154) < 24 && std::abs(p[2] - 60) < 24)
+                return startPage ? "the start page showed before the join table" : "";
+        }
+        return startPage ? "the start page showed and no join table came" : "no join table came";
+    }
+
     // A pixel of the license's text field.
     static constexpr long kLicenseX = 400, kLicenseY = 250;
     static constexpr int kLicenseText[3] = { 12, 44, 28 };
@@ -165,6 +197,47 @@ TEST_F(RealMoneyStartXvfbTest, TheLaunchersRealMoneyButtonLeadsThroughTheLicense
     ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << "no launcher: " << reason;
     Click(400, 492);
     ASSERT_NO_FATAL_FAILURE(AcceptTheLicenseAndLogIn());
+}
+
+// Every game's button of the lobby opens its join table at the first click,
+// with nothing of the start page between, and the join table's "Lobby"
+// leads back to the lobby. The strip's first game stands at the first of
+// the five buttons; the strip steps on once the five shown were tried.
+TEST_F(RealMoneyStartXvfbTest, EveryGamesButtonOpensItsJoinTableAtTheFirstClickWithoutTheStartPage)
+{
+    constexpr long kButtonXs[5] = { 126, 262, 398, 535, 670 };
+    constexpr long kButtonY = 210;
+    constexpr int kGames = 14;
+    ASSERT_NO_FATAL_FAILURE(StartServers());
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << "no launcher: " << reason;
+    Click(400, 492);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheLicenseAndLogIn());
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no games: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int first = 0;
+    for (int game = 0; game < kGames; ++game) {
+        if (game >= first + 5) {
+            const int steps = std::min(5, kGames - 5 - first);
+            for (int step = 0; step < steps; ++step) {
+                if (step > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                Click(762, 216);
+            }
+            first += steps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        Click(kButtonXs[game - first], kButtonY);
+        const std::string went = ToTheJoinTable();
+        ASSERT_EQ(went, "") << "the game at place " << game << " of the strip";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ClickAt(754, 35);
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby after game " << game;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
 }
 
 // The README's direct start names the test authority by a path relative to
