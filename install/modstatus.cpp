@@ -75,6 +75,17 @@ long GetModStatus(CKCBL* vivu, const char* name)
     return -1;
 }
 
+long PeekModStatus(CKCBL* vivu, const char* name)
+{
+    vivu->MainChunk();
+    for (long more = vivu->FirstItem(); more; more = vivu->NextItem(0)) {
+        long status = 0;
+        if (IsStatusItem(vivu) && SameName(vivu->GetString(0), name))
+            return vivu->GetLong(1, &status) ? status : -1;
+    }
+    return -1;
+}
+
 long SetModStatus(CKCBL* vivu, const char* name, long status)
 {
     vivu->MainChunk();
@@ -103,7 +114,7 @@ long AllInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules)
     return 1;
 }
 
-long ForcedAndOneInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules)
+long ForcedAndOneInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules, const char* gamesFile)
 {
     if (!AllForcedInstalled(vivu, modules))
         return 0;
@@ -111,7 +122,38 @@ long ForcedAndOneInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules
         if (!module->GetModForcedDownload() && IsInstalledStatus(GetModStatus(vivu, module->GetModName())))
             return 1;
     }
+    // A game the site no longer offers (or not yet) is still installed here:
+    // the games of the games file count too, unless the site forces them.
+    for (const std::string& game : GamesOfFile(gamesFile)) {
+        bool forced = false;
+        for (GamestxtCFVModule* module : modules)
+            forced = forced || (module->GetModForcedDownload() && module->GetModName() && game == module->GetModName());
+        if (!forced && IsInstalledStatus(PeekModStatus(vivu, game.c_str())))
+            return 1;
+    }
     return 0;
+}
+
+std::vector<std::string> GamesOfFile(const char* fileName)
+{
+    std::vector<std::string> names;
+    CKCBL file;
+    if (!fileName || !xFileExists(fileName) || !file.Load(fileName))
+        return names;
+    file.MainChunk();
+    file.RestartMode(0);
+    for (long more = file.FirstItem(); more; more = file.NextItem(0)) {
+        const char* keyword = file.GetKeyword();
+        if (!keyword || std::strcmp(keyword, "{") != 0 || !file.GetString(0)
+            || !xKcblEqualNoCase(file.GetString(0), "Game") || !file.EnterChunk())
+            continue;
+        file.RestartMode(1);
+        if (file.FindItem("name") && file.GetString(0) && *file.GetString(0))
+            names.push_back(Cut(file.GetString(0), kGameNameLength));
+        file.RestartMode(0);
+        file.ExitChunk();
+    }
+    return names;
 }
 
 namespace {

@@ -34,6 +34,9 @@ long SaveModStatus(CKCBL* vivu);
 // item with status 0 (saved) and the result -1. A status that is no number
 // raises "Could not get flag".
 long GetModStatus(CKCBL* vivu, const char* name);
+// The status of the first item of that name, -1 when no item has it or its
+// status is no number; the list is left as it is.
+long PeekModStatus(CKCBL* vivu, const char* name);
 // Every item of that name becomes (name, status); the file is saved, also
 // when nothing matched. 0 through the current error when it cannot be saved.
 long SetModStatus(CKCBL* vivu, const char* name, long status);
@@ -48,8 +51,12 @@ long AllForcedInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules);
 // 0 when any module is not installed, else 1.
 long AllInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules);
 // 0 when a forced module is not installed; else 1 when at least one module
-// that is not forced is installed, else 0.
-long ForcedAndOneInstalled(CKCBL* vivu, const TArray<GamestxtCFVModule>& modules);
+// that is not forced is installed, or a game of the games file that the
+// modules do not force (one the site does not offer counts too), else 0.
+long ForcedAndOneInstalled(
+    CKCBL* vivu, const TArray<GamestxtCFVModule>& modules, const char* gamesFile = kGamesFile);
+// The module names of the games file's "Game" chunks, in file order.
+std::vector<std::string> GamesOfFile(const char* fileName);
 
 // The game list: every module of modstatus.lst that the server list knows
 // with a packed file, once, in the order of the game list, with the orders,

@@ -142,7 +142,7 @@ long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
             }
         }
     }
-    if (jackpotArea) {
+    if (jackpotArea && HasJackpot()) {
         if (button == 2) {
             if (record.jackpotState == kVqJackpotPlaced) {
                 record.jackpotState = kVqJackpotNone;

@@ -259,6 +259,8 @@ std::string CCaribbeanPokerClientTable::InfoAnteLine()
 
 std::string CCaribbeanPokerClientTable::InfoJackpotLine()
 {
+    if (!HasJackpot())
+        return "";
     return texts.infoJackpot + Currency(jackpotBetAmount) + texts.infoJackpotPays;
 }
 

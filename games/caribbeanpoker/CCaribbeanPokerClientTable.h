@@ -247,6 +247,9 @@ public:
     void HideInfoPopup();
     std::string InfoAnteLine();
     std::string InfoJackpotLine();
+    // A table plays for a jackpot only when it reports one: a table of the
+    // real-money road without one shows no jackpot and takes no jackpot bet.
+    bool HasJackpot() const { return jackpotSize > 0; }
     // An amount in the script's currency pattern.
     std::string Currency(double amount);
 

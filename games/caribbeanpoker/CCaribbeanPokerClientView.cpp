@@ -237,11 +237,19 @@ void CCaribbeanPokerClientView::UpdateTexts()
     else
         setText(kVqCtrlCounter, m_table.counterText);
     if (counter) {
-        const long state = m_table.counterShown || scrolling ? XGUI_RELEASED : XGUI_HIDDEN;
+        const long state = (m_table.counterShown && m_table.HasJackpot()) || scrolling ? XGUI_RELEASED : XGUI_HIDDEN;
         if (counter->GetState() != state) {
             counter->SetState(state);
             counter->Invalidate();
             counter->Validate();
+        }
+    }
+    if (CControlBase* frame = dialog->GetCtrl(kVqCtrlJackpotFrame)) {
+        const long state = m_table.HasJackpot() ? XGUI_RELEASED : XGUI_HIDDEN;
+        if (frame->GetState() != state) {
+            frame->SetState(state);
+            frame->Invalidate();
+            frame->Validate();
         }
     }
     // The last round's outcome stands from its end to the next deal.

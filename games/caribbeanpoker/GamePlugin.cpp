@@ -18,8 +18,10 @@ CCaribbeanPokerServerTable* xVqCreateLocalServer(unsigned long playerId, long ta
     if (!xVqReadLimits(kVqLimitsScript, &limits))
         return nullptr;
     auto* server = new (std::nothrow) CCaribbeanPokerServerTable;
-    if (server)
+    if (server) {
         xVqApplyLimits(*server, limits);
+        server->SetLocalJackpot(1);
+    }
     return xStartLocalServer(server, playerId, tableId, flags, kVqMaxTimeOuts) ? server : nullptr;
 }
 

@@ -59,7 +59,6 @@ void xVqApplyLimits(CCaribbeanPokerServerTable& table, const TVqLimits& limits)
 {
     table.SetOptionsTimeOut(limits.optionsTimeOut);
     table.SetJackpotValues(limits.jackpot);
-    table.SetLocalJackpot(1);
     table.SetBetLimits(limits.betLimits);
     table.SetTimeLimits(limits.timeLimits);
 }

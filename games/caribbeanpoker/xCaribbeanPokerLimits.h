@@ -22,5 +22,6 @@ struct TVqLimits {
 // that does not load, has no "Data" chunk, lacks BETLIMITS or TIMELIMITS, or
 // holds limits or jackpot values that are no amounts).
 long xVqReadLimits(const char* path, TVqLimits* limits);
-// Hands them to the table (before its InitTable), with the local jackpot.
+// Hands them to the table (before its InitTable). The local jackpot is play
+// for fun's alone: the caller of a for-fun table turns it on.
 void xVqApplyLimits(CCaribbeanPokerServerTable& table, const TVqLimits& limits);

@@ -174,6 +174,38 @@ TEST_F(ModStatusTest, TheInstalledQueriesCountOnlyStatusOne)
     }
 }
 
+// Games installed here that the site does not offer (not among the modules)
+// still make the casino installed; a game the site forces does not count as
+// the one game, and a name the games file does not list is no game.
+TEST_F(ModStatusTest, AGameInstalledThatTheSiteDoesNotOfferCountsAsInstalled)
+{
+    Write("games.txt", "{ = Game\n name = qk\n order = 1\n}\n{ = Game\n name = f\n order = 2\n}\n");
+    const struct {
+        std::vector<std::pair<const char*, const char*>> status;
+        long forcedAndOne;
+    } kCases[] = {
+        { { { "f", "1" }, { "a", "0" }, { "qk", "1" } }, 1 },
+        { { { "f", "1" }, { "a", "0" }, { "qk", "0" } }, 0 },
+        { { { "f", "1" }, { "a", "0" }, { "other", "1" } }, 0 },
+        { { { "f", "0" }, { "qk", "1" } }, 0 },
+    };
+    TArray<GamestxtCFVModule> modules;
+    for (const char* name : { "f", "a" }) {
+        auto* m = new GamestxtCFVModule;
+        m->SetModName(name);
+        m->SetModForcedDownload(name[0] == 'f');
+        modules.Append(m);
+    }
+    for (const auto& c : kCases) {
+        WriteStatus(c.status);
+        CKCBL status;
+        ASSERT_EQ(LoadModStatus(&status), 1);
+        EXPECT_EQ(ForcedAndOneInstalled(&status, modules), c.forcedAndOne) << "case " << (&c - kCases);
+    }
+    EXPECT_EQ(StatusItems(), (std::vector<std::string> { "f=0", "qk=1" })) << "the list is only read";
+    modules.RemoveAll(EArrayDelete::Yes);
+}
+
 TEST_F(ModStatusTest, TheGameListMergesTheStatusListTheServerListAndTheGamesFiles)
 {
     AddServerModule("qj");

@@ -20,7 +20,10 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/xShade.h"
@@ -74,11 +77,11 @@ protected:
     }
 
     // The server and the player's client table with its window.
-    void OpenWindowTables(const std::string& cards)
+    void OpenWindowTables(const std::string& cards, long localJackpot = 1)
     {
         server.SetBetLimits(kVqTestBetLimits);
         server.SetTimeLimits(kVqTestTimeLimits);
-        server.SetLocalJackpot(1);
+        server.SetLocalJackpot(localJackpot);
         server.SetDeck(new CCheatDeck(xCardIds(cards)));
         server.SetLocalPlayer(player);
         ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
@@ -225,5 +228,38 @@ TEST_F(CVqClientWindowTest, TheGatheredCardsLandInTheDiscardTrayAndTheLastOneSta
     const TRGBA back = Persistent(x, y);
     EXPECT_GT(back.r, back.g) << x << ", " << y;
 }
+
+// A table with a jackpot shows it, its counter and its line in the table
+// information, and its jackpot spot takes a bet; a table that reports none
+// (the real-money road's, where the jackpot is the casino's servers' and not
+// here) shows none of them and leaves the spot empty.
+class CVqJackpotShownTest : public CVqClientWindowTest, public ::testing::WithParamInterface<long> { };
+
+TEST_P(CVqJackpotShownTest, OnlyATableThatReportsAJackpotShowsItAndTakesAJackpotBet)
+{
+    const bool shown = GetParam() != 0;
+    OpenWindowTables("Kc Kd 7h 4s 2c Ad Kh 7s 4c 2h", GetParam());
+    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }));
+    ASSERT_TRUE(Pass());
+    CDialog* table = client->TableDialog();
+    ASSERT_NE(table, nullptr);
+    const long state = shown ? XGUI_RELEASED : XGUI_HIDDEN;
+    ASSERT_NE(table->GetCtrl(kVqCtrlJackpotFrame), nullptr);
+    EXPECT_EQ(table->GetCtrl(kVqCtrlJackpotFrame)->GetState(), state) << "PROGRESSIVE JACKPOT";
+    ASSERT_NE(table->GetCtrl(kVqCtrlCounter), nullptr);
+    EXPECT_EQ(table->GetCtrl(kVqCtrlCounter)->GetState(), state) << "the counter";
+    EXPECT_EQ(client->InfoJackpotLine().empty(), !shown);
+    client->SetCurrentChip(25);
+    ASSERT_EQ(client->PressBetArea(3, 1), 1);
+    ASSERT_EQ(client->PressBetArea(0, 0), 1);
+    ASSERT_EQ(client->PressBetArea(8, 1), 1); // seat 2's jackpot spot
+    ASSERT_EQ(client->PressBetArea(0, 0), 1);
+    EXPECT_EQ(client->vqPlayers[2].jackpotState, shown ? kVqJackpotPlaced : kVqJackpotNone);
+    EXPECT_EQ(client->vqPlayers[2].ante, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalJackpot, CVqJackpotShownTest, ::testing::Values(1L, 0L));
 
 } // namespace

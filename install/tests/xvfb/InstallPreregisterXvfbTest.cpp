@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sstream>
 
 #include "InstallXvfbFixture.h"
 #include "common/core/xLocalAccount.h"
@@ -63,6 +64,15 @@ protected:
         // No servers: the installer works from the folder's own lists, and
         // the wizard is the two pre-registration pages alone.
         ASSERT_NO_FATAL_FAILURE(WriteLists());
+        // A first install: the casino's own module is here, no game yet (a
+        // game installed here counts, whether the site offers it or not).
+        std::string status;
+        std::istringstream lines(ReadFile(m_folder + "/modstatus.lst"));
+        for (std::string line; std::getline(lines, line);) {
+            const bool game = line.rfind("modstatus = ", 0) == 0 && line.rfind("modstatus = Casino,", 0) != 0;
+            status += (game ? line.substr(0, line.rfind(',')) + ", 0" : line) + "\n";
+        }
+        std::ofstream(m_folder + "/modstatus.lst") << status;
         std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\nvalidate=off\n";
         ASSERT_NO_FATAL_FAILURE(SwitchOn({ "DISABLE_INSTALLGAMEDIALOG" }));
     }

@@ -7,6 +7,8 @@
 // which were looked at before they were committed.
 #include <dirent.h>
 
+#include <algorithm>
+
 #include "InstallXvfbFixture.h"
 
 namespace {
@@ -223,6 +225,64 @@ protected:
         ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
     }
 
+    // The casino's window as it stands now.
+    void CasinoFrame(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindowPixel(kCasinoWidth, kCasinoHeight, { 0, 0, 0, 0, 0, 255 }, window, m_left, m_top,
+            reason, kScreenMs, "casino"))
+            << reason;
+    }
+    static bool Near(const std::vector<uint8_t>& window, long x, long y, int r, int g, int b)
+    {
+        const uint8_t* p = &window[static_cast<size_t>((y * kCasinoWidth + x) * 3)];
+        return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24;
+    }
+
+    // Blackjack (the first tile) opens its first table; the player sits at
+    // the middle seat, bets 25 and plays the round out, standing whenever
+    // he is asked (an insurance offered runs out unanswered); once the bets
+    // are open again, "Leave table" and "Lobby" lead back to the lobby.
+    void BlackjackRound(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(126, 210, 268, 469, window));
+        ASSERT_TRUE(WaitForCasino(kLeaveTableX, kLeaveTableY, 104, 52, 24, window, reason)) << reason;
+        ASSERT_TRUE(WaitForCasino(kSitX, kSitY, 104, 52, 24, window, reason)) << reason;
+        ClickAt(kSitX, kSitY);
+        ASSERT_TRUE(WaitForCasino(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+        ClickAt(kChipX + 10, kChipY);
+        ClickAt(kCircleX, kCircleY);
+        ClickAt(kBetDoneX, kBetDoneY);
+        bool dealt = false;
+        for (int frame = 0; frame < 600; ++frame) {
+            ASSERT_NO_FATAL_FAILURE(CasinoFrame(window));
+            const bool betsOpen = Near(window, kChipX, kChipY, 238, 227, 210);
+            if (dealt && betsOpen)
+                break;
+            dealt = dealt || !betsOpen;
+            if (Near(window, kStandX, kStandY, 104, 52, 24)) {
+                ClickAt(kStandX + 19, kStandY - 8);
+                ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 300) }), 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(dealt && Near(window, kChipX, kChipY, 238, 227, 210)) << "the round did not end";
+        ClickAt(kLeaveTableX + 34, kLeaveTableY);
+        ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
+        ClickAt(753, 35);
+        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+    }
+    // Blackjack's table: "Leave table", the middle seat's button, the
+    // panel's chip of 25 (lit while bets are open), the middle betting
+    // circle, "Bet done" and a point of the face of "Stand".
+    static constexpr long kLeaveTableX = 20, kLeaveTableY = 17;
+    static constexpr long kSitX = 440, kSitY = 400;
+    static constexpr long kChipX = 140, kChipY = 560;
+    static constexpr long kCircleX = 400, kCircleY = 368;
+    static constexpr long kBetDoneX = 354, kBetDoneY = 577;
+    static constexpr long kStandX = 700, kStandY = 530;
+
     // The game list page with no window over it (its list box, not a
     // modal window's felt).
     void GameList(std::vector<uint8_t>& window)
@@ -323,6 +383,8 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ASSERT_TRUE(fs::exists(stored));
     EXPECT_EQ(fs::status(stored).permissions() & others, fs::perms::none);
     EXPECT_EQ(ReadFile(stored).find("quillpod"), std::string::npos) << "not the built-in password";
+    const std::vector<uint8_t> firstLobby = lobby;
+    ASSERT_NO_FATAL_FAILURE(BlackjackRound(lobby));
     StopCasino();
 
     // The installer again: blackjack unticked by a tap (the pointer arriving
@@ -353,6 +415,11 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino" }, -1);
     ASSERT_GT(m_pid, 0);
     ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
+    // The balance is what the blackjack round left, which the cards decide:
+    // the first lobby's stands in its place.
+    for (long row = 34; row < 56; ++row)
+        std::copy_n(firstLobby.begin() + (row * kCasinoWidth + 20) * 3, 180 * 3,
+            lobby.begin() + (row * kCasinoWidth + 20) * 3);
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_one"), "");
     // The game the installer delivered plays: each script it packed reads
     // (a game that fails to start ends the casino with an error instead).

@@ -290,9 +290,15 @@ protected:
     }
 
     // A tap: the pointer arrives, presses and lets go at once, all in one
-    // frame of the program.
+    // frame of the program. It comes from inside the window, as a hand's
+    // pointer does: the program skips the first pointer move it is sent (as
+    // on Windows), and a pointer left outside the window (after a game in
+    // the casino, say) would arrive unseen, its press beginning where the
+    // program never saw it.
     void TapAt(long x, long y)
     {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1",
                       "mouseup", "1" }),
             0);

@@ -137,6 +137,14 @@ protected:
             << "no license: " << reason;
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         ASSERT_EQ(Tool({ "key", "Return" }), 0);
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+    }
+
+    // The login once it stands; ann logs in and reaches the lobby.
+    void LogIn()
+    {
+        std::vector<uint8_t> window;
+        std::string reason;
         ASSERT_TRUE(WaitForWindow(kLoginFeltX, kLoginFeltY, kLoginFelt[0], kLoginFelt[1], kLoginFelt[2], window,
             reason))
             << "no login after the real-money start: " << reason;
@@ -183,6 +191,18 @@ protected:
     // A pixel of the license's text field.
     static constexpr long kLicenseX = 400, kLicenseY = 250;
     static constexpr int kLicenseText[3] = { 12, 44, 28 };
+
+    // Blackjack's options window's "Open the table", its table's "Leave
+    // table", the face of the middle seat's button, and a point of the face
+    // of the chat window's "Play for real" once it is up.
+    static constexpr long kBlackjackOptionsX = 268, kBlackjackOptionsY = 469;
+    static constexpr long kLeaveTableX = 20, kLeaveTableY = 17;
+    static constexpr long kSitX = 440, kSitY = 400;
+    static constexpr long kPlayForRealX = 700, kPlayForRealY = 578;
+    // The title bar and the face of "OK" of the box that asks for the
+    // internet.
+    static constexpr long kBoxTitleX = 400, kBoxTitleY = 213;
+    static constexpr long kBoxOkX = 380, kBoxOkY = 372;
 
     pid_t m_peers = -1;
     pid_t m_info = -1;
@@ -238,6 +258,60 @@ TEST_F(RealMoneyStartXvfbTest, EveryGamesButtonOpensItsJoinTableAtTheFirstClickW
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
+}
+
+// A for-fun table's own way to real money: the panel's chat window, which
+// comes up once the player has a seat, holds "Play for real"; the casino
+// leaves the table, starts again on the real-money road (the license, the
+// file check against the info server) and logs in to the loopback casino.
+TEST_F(RealMoneyStartXvfbTest, ATablesPlayForRealLeadsThroughTheLicenseAndTheFileCheckToTheLobby)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServers());
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
+    Click(126, 210);
+    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(kBlackjackOptionsX, kBlackjackOptionsY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_TRUE(WaitForWindow(kLeaveTableX, kLeaveTableY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kSitX, kSitY, 104, 52, 24, window, reason)) << reason;
+    ClickAt(kSitX, kSitY);
+    ASSERT_TRUE(WaitForWindow(kPlayForRealX, kPlayForRealY, 104, 52, 24, window, reason))
+        << "no chat window with its button: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ClickAt(kPlayForRealX + 40, kPlayForRealY);
+    // The table goes, the program starts again; a machine without a network
+    // address is told first that the start needs the internet (and goes on
+    // once the box is closed).
+    ASSERT_TRUE(WaitUntilNot(kLeaveTableX, kLeaveTableY, 104, 52, 24, window, reason)) << reason;
+    const auto near = [&](long x, long y, const int (&colour)[3], int tolerance = 24) {
+        const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+        return std::abs(p[0] - colour[0]) <= tolerance && std::abs(p[1] - colour[1]) <= tolerance
+            && std::abs(p[2] - colour[2]) <= tolerance;
+    };
+    constexpr int kBoxTitle[3] = { 183, 157, 91 };
+    constexpr int kButtonFace[3] = { 104, 52, 24 };
+    // The box (when it comes) is closed and the license accepted, each by
+    // its own key, until the login stands.
+    bool login = false;
+    for (int step = 0; step < 120 && !login; ++step) {
+        ASSERT_TRUE(WaitForWindowPixel(
+            kWidth, kHeight, { 0, 0, 0, 0, 0, 255 }, window, m_left, m_top, reason, kScreenMs, "casino"))
+            << reason;
+        login = near(kLoginFeltX, kLoginFeltY, kLoginFelt, 8);
+        if (login)
+            break;
+        if (near(kBoxTitleX, kBoxTitleY, kBoxTitle) && near(kBoxOkX, kBoxOkY, kButtonFace))
+            ClickAt(kBoxOkX + 20, kBoxOkY);
+        else // the license's "I accept" (nothing else on screen takes the key)
+            ASSERT_EQ(Tool({ "key", "Return" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(login) << "no login after the real-money start";
+    ASSERT_NO_FATAL_FAILURE(LogIn());
 }
 
 // The README's direct start names the test authority by a path relative to
