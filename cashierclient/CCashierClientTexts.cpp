@@ -22,14 +22,20 @@ namespace {
 
 constexpr size_t kTempBuffer = 2048;
 
-// Every backslash followed by 'n' becomes a line feed, in place.
+// Every backslash followed by 'n' becomes a line feed, in place, in one
+// pass over the text.
 std::string& LineFeeds(std::string& text)
 {
-    size_t at = 0;
-    while ((at = text.find("\\n", at)) != std::string::npos) {
-        text.replace(at, 2, "\n");
-        ++at;
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in, ++out) {
+        if (text[in] == '\\' && in + 1 < text.size() && text[in + 1] == 'n') {
+            text[out] = '\n';
+            ++in;
+        } else {
+            text[out] = text[in];
+        }
     }
+    text.resize(out);
     return text;
 }
 

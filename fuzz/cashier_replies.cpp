@@ -30,6 +30,16 @@ const char* const kScript = "; script\n"
 
 long s_boxes = 0;
 
+// A reply may key a transfer on any name the script defines: one that names
+// a control rather than a window is kept, and no window ever opens on it.
+bool DefinedId(long id)
+{
+    for (long defined : { 1100, 1101, 1200, 1300, 1301 })
+        if (id == defined)
+            return true;
+    return false;
+}
+
 template <class TRecord>
 void CheckItems(const TRecord& record)
 {
@@ -76,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(std::isfinite(client.GetSecurityLimit()) && client.GetSecurityLimit() >= 0.0);
         Check(std::isfinite(client.GetBonusBalance()));
         for (const auto& transfer : client.GetTransfers()) {
-            Check(transfer->windowId == 1100 || transfer->windowId == 1101);
+            Check(DefinedId(transfer->windowId));
             Check(transfer->disabledCount >= 0 && transfer->disabledCount <= kCashierDisabledMax);
             for (const std::string* info : {&transfer->amount, &transfer->time, &transfer->charge, &transfer->important})
                 Check(info->size() <= 199);

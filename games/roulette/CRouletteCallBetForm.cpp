@@ -145,7 +145,10 @@ std::string CRouletteCallBetForm::NeighbourText(long count) const
     long numbers[2 * kWqMaxNeighbours + 1];
     const long length = xWqNeighbours(m_centre, count, numbers);
     std::string text;
-    for (long i = 0; i < length; ++i)
-        text += (i ? "," : "") + std::to_string(numbers[i]);
+    for (long i = 0; i < length; ++i) {
+        if (i)
+            text += ',';
+        text += std::to_string(numbers[i]);
+    }
     return text;
 }

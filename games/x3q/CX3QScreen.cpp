@@ -106,7 +106,7 @@ std::vector<long> CX3QScreen::Lamps(long placement) const
         lamps.insert(lamps.end(), { kSignLeft, kMarqueeLeft });
         break;
     case kScreenRight:
-        lamps.insert(lamps.end(), { kSignRight, kRightButtons[0], kRightButtons[1] });
+        lamps = { kSignRight, kRightButtons[0], kRightButtons[1] };
         break;
     case kScreenMiddle:
         for (long bet = 1; bet <= kBetLampCount; ++bet)

@@ -31,7 +31,14 @@ bool Beyond(uint32_t start, uint32_t now, uint32_t limit)
 
 std::string Seconds(uint32_t ms)
 {
-    return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " seconds";
+    // Whole seconds, and tenths when there are any milliseconds.
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000) {
+        text += '.';
+        text += static_cast<char>('0' + ms % 1000 / 100);
+    }
+    text += " seconds";
+    return text;
 }
 
 // A link's work that no data on its socket announces: a connection under

@@ -165,8 +165,16 @@ bool CCommStream::StepConnecting(uint32_t now)
         m_phase = EPhase::Handshake;
         return true;
     }
-    std::string target = m_host.find(':') != std::string::npos ? "[" + m_host + "]" : m_host;
-    target += ":" + std::to_string(m_port);
+    // An IPv6 address stands in brackets before its port.
+    const bool bracketed = m_host.find(':') != std::string::npos;
+    std::string target;
+    if (bracketed)
+        target += '[';
+    target += m_host;
+    if (bracketed)
+        target += ']';
+    target += ':';
+    target += std::to_string(m_port);
     std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n";
     m_cipherOut.Append(request.data(), request.size());
     m_proxyReply.clear();

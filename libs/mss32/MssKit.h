@@ -54,6 +54,12 @@ inline void PutBe32(std::vector<uint8_t>& v, uint32_t x)
     for (int i = 3; i >= 0; --i)
         v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
+// A chunk's four-character code ("RIFF", "FORM"), its four letters only.
+inline void PutTag(std::vector<uint8_t>& v, const char (&tag)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // Closes every driver (AIL_shutdown).
 void CloseAllDrivers();

@@ -253,7 +253,10 @@ std::vector<uint8_t> BuildSeqImage(const uint8_t* smf, uint32_t smfSize, const c
         if (len & 1)
             v.push_back(0);
     };
-    v.insert(v.end(), {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'X', 'S', 'E', 'Q'});
+    // The form's length is filled in once its chunks are written.
+    PutTag(v, "FORM");
+    PutBe32(v, 0);
+    PutTag(v, "XSEQ");
     chunk("SMF ", smf, smfSize);
     if (bankTag && bank)
         chunk(bankTag, bank, bankSize);

@@ -171,9 +171,10 @@ std::vector<uint8_t> MakeWave16(int32_t channels, uint32_t rate, const int16_t* 
     std::vector<uint8_t> w;
     uint32_t dataBytes = static_cast<uint32_t>(sampleCount * 2);
     w.reserve(44 + dataBytes);
-    w.insert(w.end(), {'R', 'I', 'F', 'F'});
+    PutTag(w, "RIFF");
     PutLe32(w, 36 + dataBytes);
-    w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(w, "WAVE");
+    PutTag(w, "fmt ");
     PutLe32(w, 16);
     PutLe16(w, kWavePcm);
     PutLe16(w, static_cast<uint32_t>(channels));
@@ -181,7 +182,7 @@ std::vector<uint8_t> MakeWave16(int32_t channels, uint32_t rate, const int16_t* 
     PutLe32(w, rate * static_cast<uint32_t>(channels) * 2);
     PutLe16(w, static_cast<uint32_t>(channels) * 2);
     PutLe16(w, 16);
-    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    PutTag(w, "data");
     PutLe32(w, dataBytes);
     for (size_t i = 0; i < sampleCount; ++i)
         PutLe16(w, static_cast<uint16_t>(samples[i]));

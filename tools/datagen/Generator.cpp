@@ -30,7 +30,10 @@ bool TGenContext::Source(const std::string& name, std::string& path, std::string
 
 std::string TGenContext::Scratch(const std::string& ending)
 {
-    return (fs::path(work) / ("t" + std::to_string(++scratchCount) + ending)).string();
+    std::string name(1, 't');
+    name += std::to_string(++scratchCount);
+    name += ending;
+    return (fs::path(work) / name).string();
 }
 
 std::string TGenContext::Option(const std::string& name) const

@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "CasinoXvfbFixture.h"
+#include "LoopbackPeersTeardown.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ protected:
     void TearDown() override
     {
         CasinoXvfbTest::TearDown();
-        for (pid_t pid : {m_casinoPeers, m_cashierPeers})
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        unsetenv("SSL_CERT_FILE");
+        EndLoopbackPeers({ m_casinoPeers, m_cashierPeers });
     }
 
     // The frame once the pixel has held the colour for a moment.

@@ -8,9 +8,15 @@ void Describe(CKCBL& doc, std::string& out, int depth)
 {
     for (; doc.ItemExists(); doc.NextItem(0)) {
         const TKCBLKeyword* item = doc.GetCurKeyword();
-        out += "<" + std::to_string(depth) + " " + std::to_string(doc.ItemType()) + " ";
-        for (long i = 0; i < item->numValues; ++i)
-            out += std::to_string(item->values[i] - item->keyword) + ",";
+        out += '<';
+        out += std::to_string(depth);
+        out += ' ';
+        out += std::to_string(doc.ItemType());
+        out += ' ';
+        for (long i = 0; i < item->numValues; ++i) {
+            out += std::to_string(item->values[i] - item->keyword);
+            out += ',';
+        }
         out.append(item->keyword, static_cast<size_t>(item->size));
         out += ">";
         if (doc.ItemType() == 2) {

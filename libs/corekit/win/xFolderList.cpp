@@ -190,7 +190,7 @@ void xAddFolderContent(CLList* list, const char* folder, const char* pattern, in
         glob = "*"; // as on Windows, names without a dot match too
     std::string resolved = xResolveFileName(where.c_str());
     if (resolved.empty())
-        resolved = ".";
+        resolved.push_back('.'); // the working folder
 
     DIR* dir = ::opendir(resolved.c_str());
     if (!dir)

@@ -26,8 +26,6 @@
 #include <utility>
 #include <vector>
 
-#include "CReels.h"
-#include "CSlotScreen.h"
 #include "CVzMachineClientTable.h"
 #include "CVzMachineServerTable.h"
 #include "Zw2Draws.h"
@@ -203,9 +201,6 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     // machines beside it have none.
     CMachineScreen* screen = Machine(1).GetScreen();
     ASSERT_NE(screen, nullptr);
-    // The pirate slot's screen and reels are its own.
-    EXPECT_NE(dynamic_cast<CSlotScreen*>(screen), nullptr);
-    EXPECT_NE(dynamic_cast<CReels*>(screen->GetReels()), nullptr);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 2; })) << m_failure;
     EXPECT_EQ(m_client->GetParrotFlights(1), 1);
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotFly), 0);

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "CasinoXvfbFixture.h"
+#include "LoopbackPeersTeardown.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ protected:
     void TearDown() override
     {
         CasinoXvfbTest::TearDown();
-        for (pid_t pid : { m_peers, m_info })
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        unsetenv("SSL_CERT_FILE");
+        EndLoopbackPeers({ m_peers, m_info });
     }
 
     // The loopback casino with ann's account, and the info server that

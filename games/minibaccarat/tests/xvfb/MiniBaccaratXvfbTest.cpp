@@ -84,6 +84,8 @@ protected:
     bool BetsOpen();
     // The cards leaving the table for the discard bucket after the payout.
     void WatchTheCardsGathered();
+    // One chip of 5 on the seat's banker spot, then "Bet done".
+    void BetFiveOnTheBankerAndEndBets(long seat);
 };
 
 // What the window shows now: moving things are drawn over the table only in
@@ -176,6 +178,17 @@ bool MiniBaccaratXvfbTest::BetsOpen()
 {
     return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
         && !m_client->View()->Cutting();
+}
+
+void MiniBaccaratXvfbTest::BetFiveOnTheBankerAndEndBets(long seat)
+{
+    long x = 0;
+    long y = 0;
+    m_client->View()->SpotPoint(seat, kZqtSpotBanker, &x, &y);
+    ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    EXPECT_EQ(m_client->records[seat].bets, (TZqtBets { 0, 5, 0 }));
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
 }
 
 void MiniBaccaratXvfbTest::WatchTheCardsGathered()
@@ -630,15 +643,8 @@ TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTh
         20))
         << m_failure;
     EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut_camera2"), view->CutBlockClip(0)));
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
-            && !view->Cutting();
-    })) << m_failure;
-    view->SpotPoint(4, kZqtSpotBanker, &x, &y);
-    ClickAt(x, y);
-    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
-    EXPECT_EQ(m_client->records[4].bets, (TZqtBets { 0, 5, 0 }));
-    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(BetFiveOnTheBankerAndEndBets(4));
     // The client goes down while the first cards fly.
     ASSERT_TRUE(Until([&] { return m_client->cardsShown >= 3; }, 20)) << m_failure;
     m_client->ExitTable();
@@ -687,11 +693,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
     ASSERT_FALSE(HasFatalFailure());
     SitDown();
     ASSERT_FALSE(HasFatalFailure());
-    CMiniBaccaratClientView* view = m_client->View();
     CutAtTheLine();
     const auto betsOpen = [&] { return BetsOpen(); };
-    long x = 0;
-    long y = 0;
     ASSERT_TRUE(Until(betsOpen)) << m_failure;
     // No chip: the bet time runs out, the round goes by.
     ASSERT_TRUE(Until([&] { return !betsOpen(); })) << m_failure;
@@ -700,11 +703,7 @@ TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0) << "a round sat out books nothing";
     // The next round takes his chips as the first would have.
     ASSERT_TRUE(Until(betsOpen)) << m_failure;
-    view->SpotPoint(2, kZqtSpotBanker, &x, &y);
-    ClickAt(x, y);
-    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 5, 0 }));
-    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
-    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_NO_FATAL_FAILURE(BetFiveOnTheBankerAndEndBets(2));
     ASSERT_TRUE(Until([&] { return m_client->records[2].winCondition != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->cardsShown == 0 && m_client->GetClientPlayerTotalBet() == 0; }))
         << m_failure;

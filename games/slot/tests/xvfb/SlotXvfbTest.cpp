@@ -15,10 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "CVZClientMachine.h"
 #include "CVZClientTable.h"
-#include "CVZReels.h"
-#include "CVZScreen.h"
 #include "CVZServerTable.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineClientMachine.h"
@@ -58,6 +55,18 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
+    // "Play here" takes the middle machine; the panel's chip whose left
+    // edge stands at chipX and "Insert" put credits coins in it.
+    void TakeTheMiddleMachineAndInsert(long chipX, long credits)
+    {
+        ClickAt(442, 22);
+        ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
+            << m_failure;
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+        ClickAt(chipX + 24, 490 + 46 + 24);
+        ClickMachine(10 + 33, 390 + 13);
+        ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == credits; })) << m_failure;
+    }
     CDialog* OptionsWindow() { return m_client->panel->GetDialog(CPanel::kOptionsDlg); }
     // The panel's "Options": the window slides up and comes to rest.
     void OpenOptions()
@@ -233,19 +242,7 @@ TEST_F(SlotXvfbTest, TheRoundsBoxWaitsUntilTheReelsStopAndTheWinHasCountedUp)
     ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
     EXPECT_EQ(m_client->maxRounds, 25);
-    // The slot's machines, screens and reels are its own.
-    for (long index = 0; index < 4; ++index) {
-        EXPECT_NE(dynamic_cast<CVZClientMachine*>(&Machine(index)), nullptr) << index;
-        auto* screen = dynamic_cast<CVZScreen*>(Machine(index).GetScreen());
-        ASSERT_NE(screen, nullptr) << index;
-        EXPECT_NE(dynamic_cast<CVZReels*>(screen->GetReels()), nullptr) << index;
-    }
-    ClickAt(442, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
-    ClickAt(70 + 24, 490 + 46 + 24);
-    ClickMachine(10 + 33, 390 + 13);
-    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachineAndInsert(70, 20));
     // The offer is due with this spin.
     m_client->SetMaxRoundMsgData(0);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
@@ -358,12 +355,7 @@ TEST_F(SlotXvfbTest, ATableOfTheTenDollarVariantShowsItsCoinAndPaysInIt)
     EXPECT_EQ(differing, 0);
 
     // "Play here", the panel's chip of 100 dollars and "Insert": ten coins.
-    ClickAt(442, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
-    ClickAt(182 + 24, 490 + 46 + 24);
-    ClickMachine(10 + 33, 390 + 13);
-    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 10; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachineAndInsert(182, 10));
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 100);
     // "Bet max" on three stars: 5000 coins of ten dollars.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;

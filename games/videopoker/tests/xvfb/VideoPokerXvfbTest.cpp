@@ -111,6 +111,27 @@ protected:
             lit += m_client->IsControlVisible(id);
         return lit;
     }
+    // Eve at a table that deals the jacks first: "Play here" takes the
+    // middle machine, and the panel's chip of 5 dollars and "Insert" put
+    // 20 credits of 25 cents in it.
+    void TakeTheMiddleMachineWithFiveDollars(unsigned long& player)
+    {
+        player = xCreateTestUser("Eve", kCash);
+        ASSERT_NE(player, 0u);
+        const std::vector<long> deck = xCardIds(kJacks);
+        m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
+        m_table.SetBetLimits(kTestCoinValues);
+        m_table.SetCoinIndex(0);
+        ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+        ClickAt(kMiddleX + 156 + 42, 22);
+        ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
+            << m_failure;
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+        ClickAt(70 + 24, 490 + 46 + 24);
+        ClickMachine(14 + 40, 372 + 12);
+        ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    }
     bool CardsAtRest(long machine)
     {
         CQFScreen* screen = Machine(machine).QfScreen();
@@ -283,20 +304,8 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
 // table draws on, and the cash-out drops its coins.
 TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhileHoldingAndTheCashOutsCoins)
 {
-    const unsigned long player = xCreateTestUser("Eve", kCash);
-    ASSERT_NE(player, 0u);
-    const std::vector<long> deck = xCardIds(kJacks);
-    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
-    m_table.SetBetLimits(kTestCoinValues);
-    m_table.SetCoinIndex(0);
-    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
-    ClickAt(kMiddleX + 156 + 42, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
-    ClickAt(70 + 24, 490 + 46 + 24);
-    ClickMachine(14 + 40, 372 + 12);
-    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachineWithFiveDollars(player));
 
     // "Exit" with 20 credits in the machine: the player stays, nothing is
     // booked.
@@ -426,21 +435,9 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
 // to Escape, and the machine deals again.
 TEST_F(VideoPokerXvfbTest, TheRoundsBoxWaitsForTheDrawAndDoesNotHideTheHeldHand)
 {
-    const unsigned long player = xCreateTestUser("Eve", kCash);
-    ASSERT_NE(player, 0u);
-    const std::vector<long> deck = xCardIds(kJacks);
-    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
-    m_table.SetBetLimits(kTestCoinValues);
-    m_table.SetCoinIndex(0);
-    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachineWithFiveDollars(player));
     EXPECT_EQ(m_client->maxRounds, 25);
-    ClickAt(kMiddleX + 156 + 42, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
-    ClickAt(70 + 24, 490 + 46 + 24);
-    ClickMachine(14 + 40, 372 + 12);
-    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
     // The offer is due with this hand.
     m_client->SetMaxRoundMsgData(0);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
