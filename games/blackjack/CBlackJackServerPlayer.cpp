@@ -6,6 +6,7 @@
 #include "common/core/xMessagesLog.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
@@ -200,23 +201,14 @@ long CBlackJackServerPlayer::SendInsurance(long pays)
 long CBlackJackServerPlayer::Book(double bet, double win, long winCode, const char* who)
 {
     const unsigned long player = PlayerId();
-    long ok = 0;
-    CDBConn* db = m_table->db;
-    if (db
-        && db->DecIncUserCash(static_cast<long>(player), xCents(bet), kQjCodeBet, xCents(win), winCode, &ok)
-        && ok) {
+    if (xBookPlayer(*m_table, player, seatIndex, { bet, kQjCodeBet, win, winCode }, who, kRefusedText)) {
         stake[CurrentHandNo() - 1] = EQjStake::Booked;
         insuranceResult = 0;
         insuranceStake = 0;
         return 1;
     }
-    m_table->LogDbErrors(who);
     stake[CurrentHandNo() - 1] = EQjStake::Stopped;
-    xMessagesLog(kQjTableType,
-        "Table %ld seat %ld player %lu: booking of bet %.2f and win %.2f refused; the hand is stopped",
-        m_table->tableId, seatIndex, player, bet, win);
     xErrorf("%s booking of bet %.2f and win %.2f for player %lu refused; the hand is stopped", who, bet, win, player);
-    m_table->TellPlayer(player, kRefusedText, "CBlackJackServerTable::TellPlayer:");
     return 0;
 }
 
@@ -295,16 +287,9 @@ long CBlackJackServerPlayer::SendWin()
     if (bonus > 0) {
         const unsigned long player = PlayerId();
         const long code = CurrentHandNo() == 2 ? kQjCodeSevensHand2 : kQjCodeWin;
-        long ok = 0;
-        CDBConn* db = m_table->db;
-        if (db && db->IncUserCash(static_cast<long>(player), xCents(bonus), code, &ok, 0) && ok) {
+        if (xBookPlayer(*m_table, player, seatIndex, { 0.0, kQjCodeBet, bonus, code, ECashBooking::Win },
+                "CBlackJackServerPlayer::SendWin:", kRefusedText))
             paid = xCents(bonus);
-        } else {
-            m_table->LogDbErrors("CBlackJackServerPlayer::SendWin:");
-            xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the triple-seven bonus %.2f was not booked",
-                m_table->tableId, seatIndex, player, bonus);
-            m_table->TellPlayer(player, kRefusedText, "CBlackJackServerTable::TellPlayer:");
-        }
     }
     return AddWinChunk(paid, 0, splitNo, false);
 }

@@ -1,26 +1,14 @@
 #include "GamePlugin.h"
 
-#include <new>
-
 #include "CBlackJackClientTable.h"
 #include "CBlackJackServerTable.h"
-#include "common/game/xTableGameEntry.h"
+#include "common/game/xGamePlugin.h"
 #include "xBlackJackLimits.h"
-
-long xQjInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)
-{
-    return xInheritCorekit(globals, sysGlobals);
-}
 
 CBlackJackServerTable* xQjCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
 {
-    TQjLimits limits;
-    if (!xQjReadLimits(kQjLimitsScript, &limits))
-        return nullptr;
-    auto* server = new (std::nothrow) CBlackJackServerTable;
-    if (server)
-        xQjApplyLimits(*server, limits);
-    return xStartLocalServer(server, playerId, tableId, flags, kQjMaxTimeOuts) ? server : nullptr;
+    return xLocalServerFromLimits(
+        kQjLimitsScript, xQjReadLimits, xQjApplyLimits, kQjMaxTimeOuts, playerId, tableId, flags);
 }
 
 long xQjLocalServerPass(CBlackJackServerTable& server)
@@ -33,16 +21,10 @@ TTableGameLoopRules xQjLoopRules()
     return {};
 }
 
-long xQjMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
-    CMilesMusic* music, TServerMsg* serverMsg, long flags)
+TGamePlugin xQjPlugin()
 {
-    TGameFlags decoded {};
-    if (!xStartTableGame(kQjDebugOptions, flags, &decoded))
-        return kGameResultFailed;
-
-    const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
-        serverMsg };
-    return xRunTableGameEntry(
-        new (std::nothrow) CBlackJackClientTable, host, decoded,
-        [&]() -> CServerTableBase* { return xQjCreateLocalServer(host.playerId, tableId, decoded); }, xQjLoopRules());
+    TGamePlugin game = xDescribeGamePlugin<CBlackJackClientTable>(xQjCreateLocalServer);
+    game.debugOptions = kQjDebugOptions;
+    game.loopRules = [](CClientTableBase&) { return xQjLoopRules(); };
+    return game;
 }

@@ -280,7 +280,7 @@ long CClientMachine::UpDateButtons()
 long CClientMachine::ProcessMessage(CCommNode* node)
 {
     const char* const names[4] = { kZw2BrcSpin, kZw2TableSpec.brcCashOut, kZw2TableSpec.brcMoneyInsert, kZw2BrcMega };
-    switch (FindMessage(node, names, 4, "CClientMachine")) {
+    switch (FindMessage(node, names, 4, ClassName())) {
     case -2:
         return 0;
     case -1:

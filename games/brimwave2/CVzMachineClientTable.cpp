@@ -20,6 +20,7 @@ const TMachineClientSpec kZw2ClientSpec = [] {
     TMachineClientSpec spec { &kZw2TableSpec, &kZw2ReelSpec, kZw2Reels, kZw2MaxBet };
     spec.startLamps = kZw2StartLamps;
     spec.startLampRanges = static_cast<long>(std::size(kZw2StartLamps));
+    spec.machineClass = "CClientMachine";
     return spec;
 }();
 

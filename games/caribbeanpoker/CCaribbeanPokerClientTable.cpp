@@ -10,6 +10,7 @@
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xTableInfoPeek.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -895,18 +896,10 @@ long CCaribbeanPokerClientTable::ApplyJackpotSize(double size, const char* who)
 
 long CCaribbeanPokerClientTable::RecvTableInfo()
 {
-    if (!tableNode->IsDataAvailable())
-        return 1;
-    tableNode->SnoopSetSnooping(1);
-    if (!tableNode->SnoopRecvVIVUPacket())
+    bool own = false;
+    if (!xPeekTableInfo(*tableNode, &own))
         return 0;
-    CKCBL& peek = *tableNode->GetRecvKCBL();
-    // A "NewRound" command or a state change belongs to the base.
-    Rewind(peek);
-    const char* first = peek.GetNumStrings() >= 1 ? peek.GetString(0) : nullptr;
-    const bool framework = first && std::strcmp(first, kCommandNewRound) == 0;
-    tableNode->SnoopFreeVIVU();
-    if (framework)
+    if (!own)
         return 1;
     if (!tableNode->RecvVIVUPacket())
         return 0;

@@ -4,25 +4,20 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
-#include "common/game/xTableGameEntry.h"
+#include "common/game/xGamePlugin.h"
 #include "xCaribbeanPokerLimits.h"
-
-long xVqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)
-{
-    return xInheritCorekit(globals, sysGlobals);
-}
 
 CCaribbeanPokerServerTable* xVqCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
 {
-    TVqLimits limits;
-    if (!xVqReadLimits(kVqLimitsScript, &limits))
-        return nullptr;
-    auto* server = new (std::nothrow) CCaribbeanPokerServerTable;
-    if (server) {
-        xVqApplyLimits(*server, limits);
-        server->SetLocalJackpot(1);
-    }
-    return xStartLocalServer(server, playerId, tableId, flags, kVqMaxTimeOuts) ? server : nullptr;
+    // Play for fun keeps its jackpot here; a real-money table's is the
+    // casino servers'.
+    return xLocalServerFromLimits<CCaribbeanPokerServerTable, TVqLimits>(kVqLimitsScript, xVqReadLimits,
+        xVqApplyLimits, kVqMaxTimeOuts, playerId, tableId, flags, [] {
+            auto* server = new (std::nothrow) CCaribbeanPokerServerTable;
+            if (server)
+                server->SetLocalJackpot(1);
+            return server;
+        });
 }
 
 TTableGameLoopRules xVqLoopRules()
@@ -30,23 +25,18 @@ TTableGameLoopRules xVqLoopRules()
     return {};
 }
 
-long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
-    CMilesMusic* music, TServerMsg* serverMsg, long flags)
+TGamePlugin xVqPlugin()
 {
-    TGameFlags decoded {};
-    if (!xStartTableGame(kVqDebugOptions, flags, &decoded))
-        return kGameResultFailed;
-    const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
-        serverMsg };
-    auto* client = new (std::nothrow) CCaribbeanPokerClientTable;
-    return xRunTableGameEntry(
-        client, host, decoded,
-        [&]() -> CServerTableBase* {
-            CCaribbeanPokerServerTable* server = xVqCreateLocalServer(host.playerId, tableId, decoded);
-            // Play for fun: the client's jackpot bet is the local table's.
-            if (server)
-                client->SetJackpotBet(server->jackpot.jackpotBet);
-            return server;
-        },
-        xVqLoopRules());
+    TGamePlugin game = xDescribeGamePlugin<CCaribbeanPokerClientTable>(xVqCreateLocalServer);
+    game.debugOptions = kVqDebugOptions;
+    game.makeLocalServer = [](CClientTableBase& client, unsigned long playerId, long tableId,
+                               const TGameFlags& flags) -> CServerTableBase* {
+        CCaribbeanPokerServerTable* server = xVqCreateLocalServer(playerId, tableId, flags);
+        // Play for fun: the client's jackpot bet is the local table's.
+        if (server)
+            static_cast<CCaribbeanPokerClientTable&>(client).SetJackpotBet(server->jackpot.jackpotBet);
+        return server;
+    };
+    game.loopRules = [](CClientTableBase&) { return xVqLoopRules(); };
+    return game;
 }

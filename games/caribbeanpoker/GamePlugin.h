@@ -7,22 +7,14 @@
 // the framework's pass serves before the client's pass.
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xGamePlugin.h"
 #include "common/game/xTableGameLoop.h"
 
 class CCaribbeanPokerServerTable;
-class CChatClient;
-class CCommRemoteClient;
-class CMilesMusic;
-struct SGlobals;
-struct SSysGlobals;
-struct TServerMsg;
 
-// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
-long xVqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
-
-// The game's entry; see GamePlugin.cpp. Every object stays the caller's.
-long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
-    CMilesMusic* music, TServerMsg* serverMsg, long flags);
+// The game as its plug-in's entry runs it (common/game/xGamePlugin.h): its
+// client table, its local server table of play for fun and its loop rules.
+TGamePlugin xVqPlugin();
 
 // Caribbean stud's loop rules, the card games': a failed client pass or a lost
 // link ends the game as a failure after the box "Connection to server

@@ -10,10 +10,11 @@
 #include "CCrapsClientView.h"
 #include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
-#include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
 #include "common/options/CTranslate.h"
+#include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xTableInfoPeek.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -441,18 +442,10 @@ void CCrapsClientTable::FollowSeatBets(long seat)
 
 long CCrapsClientTable::RecvTableInfo()
 {
-    if (!tableNode->IsDataAvailable())
-        return 1;
-    // A "NewRound" belongs to the base.
-    tableNode->SnoopSetSnooping(1);
-    if (!tableNode->SnoopRecvVIVUPacket())
+    bool own = false;
+    if (!xPeekTableInfo(*tableNode, &own))
         return 0;
-    CKCBL& peek = *tableNode->GetRecvKCBL();
-    Rewind(peek);
-    const char* first = peek.GetNumStrings() >= 1 ? peek.GetString(0) : nullptr;
-    const bool framework = first && std::strcmp(first, kCommandNewRound) == 0;
-    tableNode->SnoopFreeVIVU();
-    if (framework)
+    if (!own)
         return 1;
 
     if (betFinished)

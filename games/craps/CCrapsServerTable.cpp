@@ -8,6 +8,7 @@
 #include "common/core/xMessagesLog.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerCreateTable.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/CCommNode.h"
@@ -121,19 +122,9 @@ long CCrapsServerTable::DeletePlayerGame(long seat)
     const TJzTenths lost = (keepContract ? 0 : record.ContractBets()) + (rollPending ? record.book.looseAmount : 0);
     const TJzTenths won = rollPending ? record.book.winAmount : 0;
     const unsigned long player = SeatPlayer(seat);
-    if ((lost > 0 || won > 0) && player) {
-        long ok = 0;
-        if (!db
-            || !db->DecIncUserCash(
-                static_cast<long>(player), xJzAmount(lost), kJzCodeBet, xJzAmount(won), kJzCodeWin, &ok)
-            || !ok) {
-            LogDbErrors(kWho);
-            xMessagesLog(kJzTableType,
-                "Table %ld seat %ld player %lu: the booking of %.1f against %.1f for a player who left "
-                "was refused",
-                tableId, seat, player, xJzAmount(lost), xJzAmount(won));
-        }
-    }
+    // The player has gone: nobody to tell of a refusal.
+    if ((lost > 0 || won > 0) && player)
+        xBookPlayer(*this, player, seat, { xJzAmount(lost), kJzCodeBet, xJzAmount(won), kJzCodeWin }, kWho, nullptr);
     record.Reset();
     return 1;
 }

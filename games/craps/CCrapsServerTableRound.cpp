@@ -6,6 +6,7 @@
 #include "CCrapsServerTable.h"
 #include "common/core/xMessagesLog.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
@@ -267,19 +268,12 @@ void CCrapsServerTable::BookPlayer(unsigned long playerId)
         }
     if (loose == 0 && win == 0)
         return;
-    long ok = 0;
-    if (db
-        && db->DecIncUserCash(
-            static_cast<long>(playerId), xJzAmount(loose), kJzCodeBet, xJzAmount(win), kJzCodeWin, &ok)
-        && ok)
+    if (xBookPlayer(*this, playerId, -1, { xJzAmount(loose), kJzCodeBet, xJzAmount(win), kJzCodeWin },
+            "CCrapsServerPlayer::SendWin:", kRefusedText))
         return;
-    LogDbErrors("CCrapsServerPlayer::SendWin:");
-    xMessagesLog(kJzTableType, "Table %ld player %lu: the settlement of %.1f against %.1f was refused", tableId,
-        playerId, xJzAmount(loose), xJzAmount(win));
     for (long seat = 0; seat < kJzSeats; ++seat)
         if (Plays(seat) && SeatPlayer(seat) == playerId)
             players[seat]->VoidRoll();
-    TellPlayer(playerId, kRefusedText, "CCrapsServerTable::TellPlayer:");
     CrashUser(playerId);
 }
 

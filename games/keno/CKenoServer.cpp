@@ -10,6 +10,7 @@
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerCreateTable.h"
+#include "common/table/server/xCashBooking.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
@@ -161,13 +162,11 @@ long CKenoServer::Credit(unsigned long playerId, double amount, long code, const
     amount = xCents(amount);
     if (amount <= 0 || !playerId)
         return 1;
-    long ok = 0;
-    if (db && db->IncUserCash(static_cast<long>(playerId), amount, code, &ok, 0) && ok)
+    if (xBookPlayer(*this, playerId, -1, { 0.0, 0, amount, code, ECashBooking::Win }, who, nullptr))
         return 1;
-    LogDbErrors(who);
     owed.push_back({ playerId, amount, code });
-    xMessagesLog(kQkTableType, "Table %ld: %.2f (code %ld) for player %lu refused; kept to be booked later", tableId,
-        amount, code, playerId);
+    xMessagesLog(kQkTableType, "Table %ld: %.2f (code %ld) for player %lu kept to be booked later", tableId, amount,
+        code, playerId);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "common/core/xMessagesLog.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
@@ -183,9 +184,8 @@ void CKenoServer::TakePlay(long seat, unsigned long id)
             rounds, value, id);
         return Reject(id);
     }
-    long ok = 0;
-    if (!db || !db->DecUserCash(static_cast<long>(id), bet, kQkCodeBet, &ok, 0) || !ok) {
-        LogDbErrors("CKenoServer::ProcessIncomingData [DecUserCash]:");
+    if (!xBookPlayer(*this, id, seat, { bet, kQkCodeBet, 0.0, 0, ECashBooking::Stake },
+            "CKenoServer::ProcessIncomingData [DecUserCash]:", nullptr)) {
         xErrorf("CKenoServer::ProcessIncomingData: DecUserCash failed. (dBet = %f, lPlayerId = %lu).", bet, id);
         return Reject(id);
     }

@@ -8,29 +8,15 @@
 #include <functional>
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xGamePlugin.h"
 #include "common/game/xTableGameLoop.h"
 
 class CClientTableBase;
 class CKenoServer;
-class CChatClient;
-class CCommRemoteClient;
-class CMilesMusic;
-struct SGlobals;
-struct SSysGlobals;
-struct TServerMsg;
 
-// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
-long xQkInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
-
-// Makes the game's client table (new, null when it cannot); called once the
-// communication library has the globals.
-using TQkClientMaker = std::function<CClientTableBase*()>;
-
-// The game's entry, the client table made by `makeClient`: 0 failure (the
-// reason in the current error), 1 left, 2 restart, 3 cashier. Every object
-// given stays the caller's; the client table is deleted here.
-long xQkMain(const TQkClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
-    CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags);
+// The game as its plug-in's entry runs it (common/game/xGamePlugin.h): its
+// client table, its local server table of play for fun and its loop rules.
+TGamePlugin xQkPlugin();
 
 // Keno's loop rules, the card games': a failed client pass or a lost
 // link ends the game as a failure after the box "Connection to server

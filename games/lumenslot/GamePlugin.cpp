@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "CMLSlotClient.h"
 #include "CMLSlotServer.h"
 #include "common/game/machine/xMachineLimits.h"
+#include "common/game/xGamePlugin.h"
 
 CMLSlotServer* xQ7CreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
 {
@@ -13,4 +15,9 @@ CMLSlotServer* xQ7CreateLocalServer(unsigned long playerId, long tableId, const 
         return nullptr;
     }
     return xStartMachineLocalServer(server, kQ7LimitsScript, true, playerId, tableId, flags) ? server : nullptr;
+}
+
+TGamePlugin xQ7Plugin()
+{
+    return xDescribeMachinePlugin<CMLSlotClient>(xQ7CreateLocalServer, kQ7Entry);
 }

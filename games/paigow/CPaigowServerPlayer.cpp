@@ -6,6 +6,7 @@
 #include "common/core/xMessagesLog.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
@@ -119,16 +120,8 @@ long CPaigowServerPlayer::saveOutcome()
     const unsigned long player = PlayerId();
     if (booking.stake <= 0 || !player)
         return 1;
-    long ok = 0;
-    if (m_table->db
-        && m_table->db->DecIncUserCash(static_cast<long>(player), booking.stake, kQvCodeBet, booking.paid, kQvCodeWin,
-            &ok)
-        && ok)
-        return 1;
-    m_table->LogDbErrors("CPaigowServerPlayer::saveOutcome:");
-    xMessagesLog(kQvTableType, "Table %ld seat %ld player %lu: the settlement of %.2f against %.2f was refused",
-        m_table->tableId, seatIndex, player, booking.stake, booking.paid);
-    return 0;
+    return xBookPlayer(*m_table, player, seatIndex, { booking.stake, kQvCodeBet, booking.paid, kQvCodeWin },
+        "CPaigowServerPlayer::saveOutcome:", nullptr);
 }
 
 // --- the game store -----------------------------------------------------------------

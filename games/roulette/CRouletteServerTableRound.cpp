@@ -8,6 +8,7 @@
 #include "common/core/xMessagesLog.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
@@ -55,16 +56,8 @@ long CRouletteServerTable::BookPlayer(unsigned long playerId, TWqSeatResult* res
     payout = xCents(payout);
     if (stake <= 0 && payout <= 0)
         return 1;
-    long ok = 0;
-    if (db
-        && db->DecIncUserCash(static_cast<long>(playerId), stake, m_variant->betLogId, payout, m_variant->winLogId, &ok)
-        && ok)
-        return 1;
-    LogDbErrors(kWho);
-    xMessagesLog(GetTableType(), "Table %ld player %lu: the spin's settlement of %.2f against %.2f was refused",
-        tableId, playerId, stake, payout);
-    TellPlayer(playerId, kRefusedText, "CRouletteServerTable::TellPlayer:");
-    return 0;
+    return xBookPlayer(
+        *this, playerId, -1, { stake, m_variant->betLogId, payout, m_variant->winLogId }, kWho, kRefusedText);
 }
 
 long CRouletteServerTable::Spin()

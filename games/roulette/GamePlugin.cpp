@@ -3,25 +3,15 @@
 #include "CRouletteClientTable.h"
 #include "CRouletteLayout.h"
 #include "CRouletteServerTable.h"
-#include "common/game/xTableGameEntry.h"
+#include "common/game/xGamePlugin.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteLimits.h"
-
-long xWqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)
-{
-    return xInheritCorekit(globals, sysGlobals);
-}
 
 CRouletteServerTable* xWqCreateLocalServer(
     EWqVariant variant, const char* limitsScript, unsigned long playerId, long tableId, const TGameFlags& flags)
 {
-    TWqLimits limits;
-    if (!xWqReadLimits(limitsScript, &limits))
-        return nullptr;
-    CRouletteServerTable* server = xWqNewServerTable(variant);
-    if (server)
-        xWqApplyLimits(*server, limits);
-    return xStartLocalServer(server, playerId, tableId, flags, kWqMaxTimeOuts) ? server : nullptr;
+    return xLocalServerFromLimits<CRouletteServerTable, TWqLimits>(limitsScript, xWqReadLimits, xWqApplyLimits,
+        kWqMaxTimeOuts, playerId, tableId, flags, [variant] { return xWqNewServerTable(variant); });
 }
 
 TTableGameLoopRules xWqLoopRules(CRouletteClientTable& client)
@@ -33,24 +23,25 @@ TTableGameLoopRules xWqLoopRules(CRouletteClientTable& client)
 
 // A player who created his table can come back to it after a crash like
 // any other: both flags together start the restore.
-long xWqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
-    CMilesMusic* music, TServerMsg* serverMsg, long flags)
+TGamePlugin xWqPlugin()
 {
-    TGameFlags decoded {};
-    if (!xStartTableGame(nullptr, flags, &decoded))
-        return kGameResultFailed;
-    const TWqVariant* variant = CRouletteLayout::VariantOfTable(tableId);
-    if (!variant)
-        return xErrorf("xMain: Illegal variant of game: table id %ld", tableId);
-    const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
-        serverMsg };
-    CRouletteClientTable* client = xWqNewClientTable(variant->variant);
-    if (client)
-        client->PreInitTable();
-    return xRunTableGameEntry(
-        client, host, decoded,
-        [&]() -> CServerTableBase* {
-            return xWqCreateLocalServer(variant->variant, client->GetLimitsScript(), host.playerId, tableId, decoded);
-        },
-        client ? xWqLoopRules(*client) : TTableGameLoopRules {});
+    TGamePlugin game;
+    game.acceptTable = [](long tableId) -> long {
+        if (!CRouletteLayout::VariantOfTable(tableId))
+            return xErrorf("xMain: Illegal variant of game: table id %ld", tableId);
+        return 1;
+    };
+    game.makeClient = [](long tableId) -> CClientTableBase* {
+        CRouletteClientTable* client = xWqNewClientTable(CRouletteLayout::VariantOfTable(tableId)->variant);
+        if (client)
+            client->PreInitTable();
+        return client;
+    };
+    game.makeLocalServer = [](CClientTableBase& client, unsigned long playerId, long tableId,
+                               const TGameFlags& flags) -> CServerTableBase* {
+        return xWqCreateLocalServer(CRouletteLayout::VariantOfTable(tableId)->variant,
+            static_cast<CRouletteClientTable&>(client).GetLimitsScript(), playerId, tableId, flags);
+    };
+    game.loopRules = [](CClientTableBase& client) { return xWqLoopRules(static_cast<CRouletteClientTable&>(client)); };
+    return game;
 }

@@ -10,25 +10,18 @@
 
 #include "GameTables.h"
 #include "common/game/xGameFlags.h"
+#include "common/game/xGamePlugin.h"
 #include "common/game/xTableGameLoop.h"
 
-class CChatClient;
-class CCommRemoteClient;
-class CMilesMusic;
 class CRouletteClientTable;
 class CRouletteServerTable;
-struct SGlobals;
-struct SSysGlobals;
-struct TServerMsg;
 
 inline constexpr const char* kWqLinkLostText = kTableGameDisconnectedText;
 
-// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
-long xWqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
-
-// The game's entry; see GamePlugin.cpp. Every object stays the caller's.
-long xWqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
-    CMilesMusic* music, TServerMsg* serverMsg, long flags);
+// The game as its plug-in's entry runs it (common/game/xGamePlugin.h): a
+// table id of no variant refused, the variant's client table, its local
+// server table of play for fun and roulette's loop rules.
+TGamePlugin xWqPlugin();
 
 // Play for fun: the variant's local server table, set up from the limits
 // script at `limitsScript` and initialised for the table (reserved for the

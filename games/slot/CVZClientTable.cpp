@@ -7,7 +7,11 @@
 
 namespace {
 
-const TMachineClientSpec kVzClientSpec = { &kVzTableSpec, &kVzReelSpec, kVzReels, kVzMaxBet };
+const TMachineClientSpec kVzClientSpec = { .table = &kVzTableSpec,
+    .reels = &kVzReelSpec,
+    .reelCount = kVzReels,
+    .maxBet = kVzMaxBet,
+    .machineClass = "CVZClientMachine" };
 
 struct TVzScripts {
     long tableBase;

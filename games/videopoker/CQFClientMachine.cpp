@@ -206,7 +206,7 @@ long CQFClientMachine::ProcessMessage(CCommNode* node)
     const TMachineTableSpec& table = *m_table->Spec().table;
     const char* const names[5]
         = { table.brcMoneyInsert, kQfBrcDealFirst, kQfBrcHold, kQfBrcDealFinal, table.brcCashOut };
-    switch (FindMessage(node, names, 5, "CQFClientMachine")) {
+    switch (FindMessage(node, names, 5, ClassName())) {
     case -2:
         return 0;
     case -1:

@@ -5,7 +5,9 @@
 
 namespace {
 
-const TMachineClientSpec kQfClientSpec = { &kQfTableSpec, nullptr, 0, kQfMaxBet };
+const TMachineClientSpec kQfClientSpec = {
+    .table = &kQfTableSpec, .reels = nullptr, .reelCount = 0, .maxBet = kQfMaxBet, .machineClass = "CQFClientMachine"
+};
 
 } // namespace
 

@@ -81,7 +81,7 @@ long CX3QClientMachine::ProcessMessage(CCommNode* node)
 {
     const TMachineTableSpec& table = *m_table->Spec().table;
     const char* const names[4] = { table.brcMoneyInsert, kX3qReelSpec.brcSpin, table.brcCashOut, kX3qBrcBet };
-    const long which = FindMessage(node, names, 4, "CX3QClientMachine");
+    const long which = FindMessage(node, names, 4, ClassName());
     if (which < 0)
         return which == -1 ? 1 : 0;
     if (which == 3)

@@ -13,7 +13,7 @@ const long kX3qStartLamps[][2] = { { 311, 323 }, { 301, 305 }, { 331, 335 } };
 
 const TMachineClientSpec kX3qClientSpec = { &kX3qTableSpec, &kX3qReelSpec, kX3qReels, kX3qMaxBet, kX3qReelsSample,
     false, kX3qStartLamps, static_cast<long>(std::size(kX3qStartLamps)), kX3qCtlInsertMoney2,
-    TMachineClientSpec::EOthersSpin::CountWhileSpinning };
+    TMachineClientSpec::EOthersSpin::CountWhileSpinning, "CX3QClientMachine" };
 
 } // namespace
 

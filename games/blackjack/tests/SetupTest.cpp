@@ -199,7 +199,7 @@ TEST_F(CQjSetupTest, TheLoopRulesOfBlackjack)
 TEST_F(CQjSetupTest, ThePlugInExportsItsEntryAndFailsWithItsReasonWithoutAScreen)
 {
     TGamePlugIn plugIn;
-    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xQjMain", &plugIn));
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xQjPlugin", &plugIn));
     // A CheatCard line changes nothing in the plug-in; the debug output goes off.
     std::ofstream("qjserver_debugoptions.cfg") << "CheatCard=1\ndebugflag=on\n";
     char name[] = "local";

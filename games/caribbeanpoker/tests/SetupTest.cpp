@@ -183,7 +183,7 @@ TEST_F(CVqSetupTest, TheLoopRulesOfCaribbeanStud)
 TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsScripts)
 {
     TGamePlugIn plugIn;
-    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xVqMain", &plugIn));
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xVqPlugin", &plugIn));
     char name[] = "local";
     EXPECT_EQ(plugIn.entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),

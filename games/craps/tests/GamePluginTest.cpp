@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "TableFixture.h"
 #include "common/game/xGameFlags.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/testing/TableGameLoopChecks.h"
 #include "corekit/SGlobals.h"
 
@@ -37,10 +39,11 @@ protected:
         client->wantExit = 1;
         return client;
     }
+    using TJzClientMaker = std::function<CClientTableBase*()>;
+    // The plug-in's entry on craps with the client table `maker` makes.
     long Run(const TJzClientMaker& maker, long flags)
     {
-        char name[] = "local";
-        return xJzMain(maker, static_cast<long>(local), kJzTestTableId, nullptr, nullptr, name, nullptr, nullptr, flags);
+        return xRunGameWithClient(xJzPlugin(), maker, local, kJzTestTableId, flags);
     }
 };
 

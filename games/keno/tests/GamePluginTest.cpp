@@ -61,7 +61,7 @@ TEST_F(CKenoGamePluginTest, TheLoopRulesOfKeno)
 TEST_F(CKenoGamePluginTest, ThePlugInExportsItsEntryAndFailsWithItsReasonWithoutItsScripts)
 {
     TGamePlugIn plugIn;
-    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xQkMain", &plugIn));
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xQkPlugin", &plugIn));
     char name[] = "local";
     EXPECT_EQ(
         plugIn.entry(static_cast<long>(local), 7622, nullptr, nullptr, name, nullptr, nullptr, kGameFlagCreated),

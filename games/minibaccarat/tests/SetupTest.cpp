@@ -245,9 +245,9 @@ TEST_F(CZqtSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 TEST_F(CZqtSetupTest, TheEntryBuildsTheLocalServerTableAndEndsWithTheClientsWish)
 {
     UseLimits("required_only.xrs");
-    char name[] = "local";
     bool made = false;
-    const long result = xZqtMain(
+    const long result = xRunGameWithClient(
+        xZqtPlugin(),
         [&made]() -> CClientTableBase* {
             auto* client = new CTestGameClient;
             client->botMode = 1;
@@ -255,14 +255,13 @@ TEST_F(CZqtSetupTest, TheEntryBuildsTheLocalServerTableAndEndsWithTheClientsWish
             made = true;
             return client;
         },
-        static_cast<long>(local), kZqtTestTableId, nullptr, nullptr, name, nullptr, nullptr, kGameFlagCreated);
+        local, kZqtTestTableId, kGameFlagCreated);
     EXPECT_TRUE(made);
     EXPECT_EQ(result, kGameResultLeft) << xCurrentErrorText();
 }
 
 TEST_F(CZqtSetupTest, TheEntryFailsWithoutItsTables)
 {
-    char name[] = "local";
     const auto exiting = []() -> CClientTableBase* {
         auto* client = new CTestGameClient;
         client->botMode = 1;
@@ -270,18 +269,16 @@ TEST_F(CZqtSetupTest, TheEntryFailsWithoutItsTables)
         return client;
     };
     // No client table.
-    EXPECT_EQ(xZqtMain([] { return nullptr; }, static_cast<long>(local), kZqtTestTableId, nullptr, nullptr, name,
-                  nullptr, nullptr, kGameFlagCreated),
+    EXPECT_EQ(
+        xRunGameWithClient(
+            xZqtPlugin(), []() -> CClientTableBase* { return nullptr; }, local, kZqtTestTableId, kGameFlagCreated),
         kGameResultFailed);
     EXPECT_EQ(xCurrentErrorText(), "xMain: No memory for the client table");
     // No limits script for the local server table.
-    EXPECT_EQ(xZqtMain(exiting, static_cast<long>(local), kZqtTestTableId, nullptr, nullptr, name, nullptr, nullptr,
-                  kGameFlagCreated),
-        kGameResultFailed);
+    EXPECT_EQ(xRunGameWithClient(xZqtPlugin(), exiting, local, kZqtTestTableId, kGameFlagCreated), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("does not load"), std::string::npos) << xCurrentErrorText();
     // Real money without the link to the user process.
-    EXPECT_EQ(xZqtMain(exiting, static_cast<long>(local), kZqtTestTableId, nullptr, nullptr, name, nullptr, nullptr,
-                  kGameFlagCreated | kGameFlagRealMoney),
+    EXPECT_EQ(xRunGameWithClient(xZqtPlugin(), exiting, local, kZqtTestTableId, kGameFlagCreated | kGameFlagRealMoney),
         kGameResultFailed);
 }
 

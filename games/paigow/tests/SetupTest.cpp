@@ -85,9 +85,8 @@ TEST_F(CQvSetupTest, WithoutPlayerMayBankThereIsNoLocalServerTable)
 
 TEST_F(CQvSetupTest, TheEntryWithoutAClientTableFails)
 {
-    char name[] = "local";
-    EXPECT_EQ(xQvMain([] { return nullptr; }, static_cast<long>(local), kQvTestTableId, nullptr, nullptr, name, nullptr, nullptr,
-                  kGameFlagCreated),
+    EXPECT_EQ(xRunGameWithClient(
+                  xQvPlugin(), []() -> CClientTableBase* { return nullptr; }, local, kQvTestTableId, kGameFlagCreated),
         kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("No memory for the client table"), std::string::npos) << xCurrentErrorText();
 }

@@ -212,7 +212,7 @@ TEST_F(CWqSetupTest, TheLoopRulesOfRoulette)
 TEST_F(CWqSetupTest, ThePlugInChoosesTheVariantByTheTableId)
 {
     TGamePlugIn plugIn;
-    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xWqMain", &plugIn));
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xWqPlugin", &plugIn));
     char name[] = "local";
     const auto run = [&](long tableId, long flags) {
         return plugIn.entry(static_cast<long>(local), tableId, nullptr, nullptr, name, nullptr, nullptr, flags);

@@ -145,28 +145,6 @@ TEST_F(CVzTableTest, NoCoinValueMeansNoPlay)
     EXPECT_EQ(xCurrentErrorText(), "CVZServerTable::GetCoinValueInDollars(), unable to determine coin value!");
 }
 
-TEST_F(CVzTableTest, ARequestSpeaksForThePlayerOfItsLinkAtHisOwnMachine)
-{
-    const unsigned long other = xCreateTestUser("other", kCash);
-    ASSERT_NE(other, 0u);
-    Open(2);
-    ASSERT_TRUE(Insert(2, 40));
-    ASSERT_TRUE(Pass());
-    Broadcasts();
-    // Another player's id on this link, and this player at a machine that
-    // is not his: passed over, nothing happens.
-    ASSERT_TRUE(SendAs(other, "vzprv_spin", 2,
-        { { "vzdata_spin_bet", 1 }, { "vzdata_spin_credits", 39 }, { "vzdata_spin_handlepull", 0 } }));
-    ASSERT_TRUE(Pass());
-    EXPECT_TRUE(Broadcasts().empty());
-    ASSERT_TRUE(Spin(1, 1, 39));
-    ASSERT_TRUE(Pass());
-    EXPECT_TRUE(Broadcasts().empty());
-    EXPECT_NE(xCurrentErrorText().find("does not play machine 1"), std::string::npos) << xCurrentErrorText();
-    EXPECT_TRUE(CashLog().empty());
-    EXPECT_EQ(server.credits[2], 40);
-}
-
 TEST_F(CVzTableTest, OfTwoRequestsInOnePacketOnlyTheMoneyInsertIsActedOn)
 {
     Open(2);

@@ -267,3 +267,13 @@ TEST_F(CX3qClientTest, APlayersOwnWinButtonsStayAsHisScreenLeavesThem)
 }
 
 } // namespace
+
+// The shared machine's error texts name the four-reel slot's own machine.
+TEST_F(CX3qClientTest, AMachinesErrorTextsNameTheGamesOwnMachineClass)
+{
+    Start(1);
+    CX3QClientMachine& empty = *client->X3qMachine(3);
+    ASSERT_EQ(empty.GetState(), kMachineIdle);
+    EXPECT_EQ(empty.SpinClickHandler(), 0);
+    EXPECT_EQ(xCurrentErrorText().rfind("CX3QClientMachine::SpinClickHandler(), ", 0), 0u) << xCurrentErrorText();
+}

@@ -92,34 +92,6 @@ TEST_F(CX3qTableTest, ACashOutEmptiesTheMachineAndMovesNoMoney)
     EXPECT_NE(xCurrentErrorText().find("bet 1 coins with 0 credits"), std::string::npos) << xCurrentErrorText();
 }
 
-TEST_F(CX3qTableTest, ARequestSpeaksForThePlayerOfItsLinkAtHisOwnMachine)
-{
-    const unsigned long other = xCreateTestUser("other", kCash);
-    ASSERT_NE(other, 0u);
-    Open(2);
-    ASSERT_TRUE(Insert(2, 40));
-    ASSERT_TRUE(Pass());
-    Broadcasts();
-    Stops({ 0, 0, 0, 0 });
-    // Another player's id on this link: passed over.
-    ASSERT_TRUE(SendAs(other, "x3q_prv_spin", 2,
-        { { "x3q_data_spin_bet", 1 }, { "x3q_data_spin_credits", 39 }, { "x3q_data_spin_handlepull", 0 } }));
-    ASSERT_TRUE(SendAs(other, "x3q_prv_cashout", 2, { { "x3q_data_co_credits", 40 } }));
-    ASSERT_TRUE(Pass(2));
-    EXPECT_TRUE(Broadcasts().empty());
-    // This player at a machine that is not his, and at a seat the table
-    // does not have.
-    ASSERT_TRUE(Spin(1, 1));
-    ASSERT_TRUE(Pass());
-    EXPECT_NE(xCurrentErrorText().find("does not play machine 1"), std::string::npos) << xCurrentErrorText();
-    ASSERT_TRUE(Spin(4, 1));
-    ASSERT_TRUE(Pass());
-    EXPECT_NE(xCurrentErrorText().find("seat=4"), std::string::npos) << xCurrentErrorText();
-    EXPECT_TRUE(Broadcasts().empty());
-    EXPECT_TRUE(CashLog().empty());
-    EXPECT_EQ(server.credits[2], 40);
-}
-
 TEST_F(CX3qTableTest, ALeavingPlayerFreesHisMachineAndItSpinsNoMore)
 {
     Open(3);

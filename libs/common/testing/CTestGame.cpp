@@ -1,4 +1,5 @@
 #include "common/testing/CTestGame.h"
+#include "common/table/server/xCashBooking.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,12 +126,9 @@ long CTestGameServer::GameHandler()
         if (bet <= 0 || !id)
             continue;
         const double win = xTestGameWins(round, seat) ? Cents(2 * bet) : 0.0;
-        long ok = 0;
-        if (!db || !db->DecIncUserCash(static_cast<long>(id), bet, kTestGameCodeBet, win, kTestGameCodeWin, &ok)
-            || !ok) {
-            LogDbErrors("CTestGameServer::GameHandler:");
+        if (!xBookPlayer(*this, id, seat, { bet, kTestGameCodeBet, win, kTestGameCodeWin },
+                "CTestGameServer::GameHandler:", nullptr))
             continue;
-        }
         if (!SendEnterPlayerData(tableNode, seat, id, kItemResult) || !tableNode->NewItem(kItemWin, KDOUBLE, win, KEND)
             || !SendExitPlayerData(tableNode))
             return 0;

@@ -66,3 +66,11 @@ TGamePlugIn::~TGamePlugIn()
         return ::testing::AssertionFailure() << "the globals were not taken";
     return ::testing::AssertionSuccess();
 }
+
+long xRunGameWithClient(TGamePlugin game, const std::function<CClientTableBase*()>& makeClient, unsigned long playerId,
+    long tableId, long flags)
+{
+    game.makeClient = [&makeClient](long) { return makeClient(); };
+    char name[] = "local";
+    return xRunGamePlugin(game, static_cast<long>(playerId), tableId, nullptr, nullptr, name, nullptr, nullptr, flags);
+}

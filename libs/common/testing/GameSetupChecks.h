@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/game/xGamePlugin.h"
 #include "common/game/xTableOptions.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/CKCBL.h"
@@ -70,3 +72,10 @@ struct TGamePlugIn {
 // "xMain" but not the game's own entry `gameEntry`, and takes this
 // process's globals (1).
 ::testing::AssertionResult xOpenGamePlugIn(const char* path, const char* gameEntry, TGamePlugIn* plugIn);
+
+// The plug-in's entry on the game described, its client table made by
+// `makeClient` instead (a stand-in such as the framework's test game; null
+// for none), for the player at the table with the host's flags; no chat,
+// link, music or message slot. The entry's result.
+long xRunGameWithClient(TGamePlugin game, const std::function<CClientTableBase*()>& makeClient, unsigned long playerId,
+    long tableId, long flags);

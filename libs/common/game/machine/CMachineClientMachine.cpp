@@ -23,6 +23,16 @@ long Fail(const char* text)
 
 } // namespace
 
+long CMachineClientMachine::FailIn(const char* where) const
+{
+    return xErrorf("%s::%s", ClassName(), where);
+}
+
+const char* CMachineClientMachine::ClassName() const
+{
+    return m_table && m_table->Spec().machineClass ? m_table->Spec().machineClass : "CMachineClientMachine";
+}
+
 CMachineClientMachine::CMachineClientMachine(CMachineClientTable* table, long index)
     : m_table(table)
     , m_index(index)
@@ -81,7 +91,7 @@ long CMachineClientMachine::ClientInitScreen(CResData* script, CSampleContainer*
     m_screen = NewScreen(samples);
     if (!m_screen || !m_screen->Init(script)) {
         m_screen.reset();
-        return Fail("CVZClientMachine::ClientInitScreen(), unable to init vzScreen!");
+        return FailIn("ClientInitScreen(), unable to init vzScreen!");
     }
     m_screen->SetPosition(kScreenOffWindow);
     m_screen->RefreshAnimations();
@@ -127,7 +137,7 @@ long CMachineClientMachine::BetOneClick()
     }
     UpDateButtons();
     if (!UpDateCounters(0))
-        return Fail("CVZClientMachine::BetOneClick(), unable to update counters!");
+        return FailIn("BetOneClick(), unable to update counters!");
     return 1;
 }
 
@@ -174,13 +184,13 @@ long CMachineClientMachine::BetMaxClickHandler()
     m_credits -= need;
     m_bet = m_table->Spec().maxBet;
     if (!UpDateCounters(0))
-        Fail("CVZClientMachine::BetMaxClickHandler(), unable to update counters!");
+        FailIn("BetMaxClickHandler(), unable to update counters!");
     for (long id : { kCtlBetOne, kCtlBetMax, kCtlSpin, kCtlHandle, kCtlInsertMoney })
         m_table->SetMachineButton(id, 0);
     if (m_screen)
         m_screen->ShowBetLamps(m_bet);
     if (!SpinClickHandler())
-        return Fail("CVZClientMachine::BetMaxClick(), SpinClick() failed!");
+        return FailIn("BetMaxClick(), SpinClick() failed!");
     return 1;
 }
 
@@ -213,9 +223,9 @@ long CMachineClientMachine::SpinClickHandler()
     m_spinRequested = 0;
     m_table->DisableMachineButtons();
     if (m_state == kMachineIdle)
-        return Fail("CVZClientMachine::SpinClickHandler(), invalid state! [CLIENT_IDLE]");
+        return FailIn("SpinClickHandler(), invalid state! [CLIENT_IDLE]");
     if (m_state != kMachinePlaying)
-        return Fail("CVZClientMachine::SpinClickHandler(), invalid state!");
+        return FailIn("SpinClickHandler(), invalid state!");
     // One spin at a time, and never without a stake: the server would refuse
     // it and the reels would turn for nothing.
     if (m_spinning || m_bet <= 0) {
@@ -271,7 +281,7 @@ long CMachineClientMachine::MoneyInsertedLocal()
     m_credits += coins;
     UpDateButtons();
     if (!UpDateCounters(0))
-        Fail("CVZClientMachine::MoneyInsertedLocal(), unable to update counters!");
+        FailIn("MoneyInsertedLocal(), unable to update counters!");
     // Only the coins' worth leaves the money (a chip that is no whole number
     // of coins keeps its rest outside the machine).
     m_table->SetVirtualMoney(m_index, std::round((m_table->GetVirtualMoney(m_index) - coins * coin) * 100.0) / 100.0);
@@ -302,9 +312,9 @@ long CMachineClientMachine::CashOutClick()
     m_bet = 0;
     m_table->UpdateCashTexts();
     if (!UpDateCounters(0))
-        Fail("CVZClientMachine::CashOutClick(), unable to update counters!");
+        FailIn("CashOutClick(), unable to update counters!");
     if (coins > 0 && m_screen && !m_screen->StartCashout(coins))
-        Fail("CVZClientMachine::CashOutClick(), could not start cashout animation!");
+        FailIn("CashOutClick(), could not start cashout animation!");
     const TMachineMessage& cashOut = m_table->Spec().table->cashOut;
     const long values[1] = { coins };
     const long sent = SendRequest(cashOut.name, cashOut.items, values, 1);
@@ -341,7 +351,7 @@ long CMachineClientMachine::UpDateCounters(long win)
     if (!m_screen)
         return 1;
     if (!m_screen->SetCounters(m_bet, m_credits, win, win == 0 ? 1 : 0))
-        return Fail("CVZClientMachine::UpDateCounters(), failed to set counters!");
+        return FailIn("UpDateCounters(), failed to set counters!");
     return 1;
 }
 
@@ -361,7 +371,7 @@ long CMachineClientMachine::UpDateButtons()
         m_table->SetMachineButton(kCtlRepeatBet, 1);
         m_table->SetMachineButton(kCtlCashOut, 1);
     } else {
-        return Fail("CVZClientMachine::UpDateButtons(), unknown state!");
+        return FailIn("UpDateButtons(), unknown state!");
     }
     const double coin = m_table->GetCoinValueInDollars();
     m_table->SetMachineButton(kCtlInsertMoney,
@@ -407,7 +417,7 @@ long CMachineClientMachine::ReelsStopped()
         if (m_winId == 0 || !m_screen || !m_screen->IsWinBtnFlashing())
             UpDateButtons();
         if (!m_table->CheckServerMsg())
-            ok = Fail("CVZClientMachine::AnimationCallback(), error in checking for messages from server!");
+            ok = FailIn("AnimationCallback(), error in checking for messages from server!");
     }
     return ok;
 }
@@ -443,7 +453,7 @@ long CMachineClientMachine::ProcessMessage(CCommNode* node)
 {
     const TMachineTableSpec& table = *m_table->Spec().table;
     const char* const names[3] = { table.brcMoneyInsert, m_table->Spec().reels->brcSpin, table.brcCashOut };
-    switch (FindMessage(node, names, 3, "CVZClientMachine")) {
+    switch (FindMessage(node, names, 3, ClassName())) {
     case -2:
         return 0;
     case -1:
@@ -465,16 +475,16 @@ long CMachineClientMachine::ReadMoneyInsert(CCommNode* node)
     long choice = 0;
     double money = 0;
     if (!packet.GetItem(table.moneyInsert.items[0], KLONG, &credits, KEND))
-        return Fail("CVZClientMachine::ProcessMessage(), unable to read VIVU item 'VZDATA_MI_CREDITS'!");
+        return FailIn("ProcessMessage(), unable to read VIVU item 'VZDATA_MI_CREDITS'!");
     if (!packet.GetItem(table.moneyInsert.items[1], KLONG, &choice, KEND))
-        return Fail("CVZClientMachine::ProcessMessage(), unable to read VIVU item 'VZDATA_MI_ISBILL'!");
+        return FailIn("ProcessMessage(), unable to read VIVU item 'VZDATA_MI_ISBILL'!");
     if (!packet.GetItem(table.itemVirtualMoney, KDOUBLE, &money, KEND))
-        return Fail("CVZClientMachine::ProcessMessage(), unable to read VIVU item 'VZDATA_SPECIAL_VIRTUALMONEY'!");
+        return FailIn("ProcessMessage(), unable to read VIVU item 'VZDATA_SPECIAL_VIRTUALMONEY'!");
     if (!m_table->RecvExitPlayerData(node))
-        return Fail("CVZClientMachine::ProcessMessage(), error in exiting VIVU data!");
+        return FailIn("ProcessMessage(), error in exiting VIVU data!");
     if (credits < 0 || !std::isfinite(money) || money < 0) {
         // Shown as nothing: the server's next figures put the machine right.
-        Fail("CVZClientMachine::ProcessMessage(), bad money insert dropped!");
+        FailIn("ProcessMessage(), bad money insert dropped!");
         return 1;
     }
     const bool own = IsOwn() != 0;
@@ -504,7 +514,7 @@ long CMachineClientMachine::ReadMoneyInsert(CCommNode* node)
         UpDateButtons();
     }
     if (!UpDateCounters(0))
-        return Fail("CVZClientMachine::ProcessMessage(), unable to update counter!");
+        return FailIn("ProcessMessage(), unable to update counter!");
     return 1;
 }
 
@@ -517,7 +527,7 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
         m_state = kMachinePlaying;
     if (m_state != kMachinePlaying) {
         m_table->RecvExitPlayerData(node);
-        return Fail("CVZClientMachine::ProcessMessage(), wrong state! [CLIENT_WAIT_SPIN]");
+        return FailIn("ProcessMessage(), wrong state! [CLIENT_WAIT_SPIN]");
     }
     long bet = 0, credits = 0, winId = 0, won = 0, handle = 0;
     double money = 0;
@@ -607,7 +617,7 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
         }
         const bool countNow = m_table->Spec().othersSpin == TMachineClientSpec::EOthersSpin::CountWhileSpinning;
         if (m_screen && countNow && !m_screen->SetCounters(m_bet, m_credits, m_winAmount, 0))
-            return Fail("CVZClientMachine::UpDateCounters(), failed to set counters!");
+            return FailIn("UpDateCounters(), failed to set counters!");
         // Otherwise the bet stays on show until the next spin.
         if (countNow)
             CommitBet();
@@ -650,7 +660,7 @@ long CMachineClientMachine::ReadCashout(CCommNode* node)
     m_bet = 0;
     m_credits = 0;
     if (!UpDateCounters(0))
-        return Fail("CVZClientMachine::ProcessMessage(), unable to update counter!");
+        return FailIn("ProcessMessage(), unable to update counter!");
     if (coins > kMachineCashoutCoins)
         coins = kMachineCashoutCoins;
     if (coins <= 0) {

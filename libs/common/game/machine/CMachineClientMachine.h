@@ -104,6 +104,11 @@ protected:
     // them; -2 when it cannot be read or names another machine (the error
     // set, `who` naming the machine class in it).
     long FindMessage(CCommNode* node, const char* const* names, long count, const char* who);
+    // The game's own class of client machine (the client spec's
+    // machineClass), which the machine's error texts name.
+    const char* ClassName() const;
+    // The error "<ClassName>::<where>"; 0.
+    long FailIn(const char* where) const;
 
     // The money of the machine's seat, kept across a request.
     struct TMoneyOnMachine {

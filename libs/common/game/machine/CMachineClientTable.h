@@ -66,6 +66,9 @@ struct TMachineClientSpec {
     // last bet at once, so the bet counter shows 0 when the reels stop.
     enum class EOthersSpin { CountAfterStop, CountWhileSpinning };
     EOthersSpin othersSpin = EOthersSpin::CountAfterStop;
+    // The game's class of client machine, which the shared machine's error
+    // texts name (as the server spec's className names the table).
+    const char* machineClass = "CMachineClientMachine";
 };
 
 // Controls of the main window (window 110 of the main script).

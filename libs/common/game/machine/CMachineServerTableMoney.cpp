@@ -8,6 +8,7 @@
 #include "common/core/xMoney.h"
 #include "common/game/machine/CMachineServerBase.h"
 #include "common/game/machine/CMachineServerTable.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -72,30 +73,13 @@ long CMachineServerTable::Book(long seat, double stake, double win, bool settle,
     win = xCents(win);
     if (stake <= 0 && win <= 0)
         return 1;
-    long ok = 0;
-    long called = 0;
-    const char* tag = "[decincusercash]";
-    if (db && player) {
-        const long id = static_cast<long>(player);
-        if (settle) {
-            called = db->DecIncUserCash(id, stake, GetBetLogID(), win, winCode, &ok);
-        } else if (stake > 0) {
-            tag = "[decusercash]";
-            called = db->DecUserCash(id, stake, GetBetLogID(), &ok, 0);
-        } else {
-            tag = "[incusercash]";
-            called = db->IncUserCash(id, win, winCode, &ok, 0);
-        }
-    }
-    if (called && ok)
+    const ECashBooking kind = settle ? ECashBooking::Settle : stake > 0 ? ECashBooking::Stake : ECashBooking::Win;
+    const char* tag = kind == ECashBooking::Settle ? "[decincusercash]"
+        : kind == ECashBooking::Stake              ? "[decusercash]"
+                                                   : "[incusercash]";
+    if (xBookPlayer(*this, player, seat, { stake, GetBetLogID(), win, winCode, kind }, who,
+            stake > 0 ? kRefusedPlay : kRefusedWin))
         return 1;
-    if (db)
-        LogDbErrors(who);
-    xMessagesLog(m_spec.tableType,
-        "Table %ld machine %ld player %lu: the booking of stake %.2f and win %.2f was refused", tableId, seat, player,
-        stake, win);
-    if (player)
-        TellPlayer(player, stake > 0 ? kRefusedPlay : kRefusedWin, who);
     return xErrorf("%s %s (pId=%lu;userGain=%.2f;userLoose=%.2f) refused", who, tag, player, win, stake);
 }
 

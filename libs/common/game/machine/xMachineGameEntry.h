@@ -8,6 +8,9 @@ COMMON_PUBLIC_BEGIN
 // once (it has set the reason); a real-money game without a link says so;
 // the VIP level reaches the client table only in a game that plays it.
 
+#include <new>
+
+#include "common/game/xGamePlugin.h"
 #include "common/game/xTableGameEntry.h"
 
 struct TMachineGameEntry {
@@ -32,5 +35,20 @@ TTableGameLoopRules xMachineLoopRules(const TMachineGameEntry& entry);
 // 0 failure, 1 left, 2 restart, 3 cashier.
 long xRunMachineGameEntry(CClientTableBase* client, const TTableGameHost& host, TGameFlags flags,
     const TMachineGameEntry& entry, const TLocalServerMaker& makeLocalServer);
+
+// The description of a machine game for the plug-in entry: the client table
+// its class made with new, the local server table from `makeLocalServer`,
+// and the entry's words and habits (`entry`, which outlives the plug-in's
+// run).
+template <class TClient, class TServer>
+TGamePlugin xDescribeMachinePlugin(
+    TServer* (*makeLocalServer)(unsigned long playerId, long tableId, const TGameFlags& flags),
+    const TMachineGameEntry& entry)
+{
+    TGamePlugin game = xDescribeGamePlugin<TClient>(makeLocalServer);
+    game.playsVipLevel = entry.keepsVipLevel;
+    game.loopRules = [&entry](CClientTableBase&) { return xMachineLoopRules(entry); };
+    return game;
+}
 
 COMMON_PUBLIC_END

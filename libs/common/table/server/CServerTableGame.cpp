@@ -6,6 +6,7 @@
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
+#include "common/table/server/xCashBooking.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -45,12 +46,7 @@ void CServerTableBase::BookLeftStake(long seat, long betCode, long winCode, cons
     m_leftStakes[static_cast<size_t>(seat)] = {};
     if (left.amount <= 0 || !left.playerId)
         return;
-    long ok = 0;
-    if (!db || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, betCode, 0.0, winCode, &ok) || !ok) {
-        LogDbErrors(who);
-        xMessagesLog(GetTableType(), "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
-            tableId, seat, left.playerId, left.amount);
-    }
+    xBookPlayer(*this, left.playerId, seat, { left.amount, betCode, 0.0, winCode }, who, nullptr);
 }
 
 void CServerTableBase::ForgetLeftStakes()
@@ -75,17 +71,7 @@ long CServerTableBase::SeatIntoRound(long seat, long betCode, long winCode, cons
 long CServerTableBase::BookSettlement(long seat, double stake, long betCode, double win, long winCode,
     const char* who, const char* refused)
 {
-    const unsigned long player = SeatPlayer(seat);
-    long ok = 0;
-    if (db && player
-        && db->DecIncUserCash(static_cast<long>(player), xCents(stake), betCode, xCents(win), winCode, &ok) && ok)
-        return 1;
-    LogDbErrors(who);
-    xMessagesLog(GetTableType(), "Table %ld seat %ld player %lu: the settlement of %.2f against %.2f was refused",
-        tableId, seat, player, stake, win);
-    if (player)
-        TellPlayer(player, refused, who);
-    return 0;
+    return xBookPlayer(*this, SeatPlayer(seat), seat, { stake, betCode, win, winCode }, who, refused);
 }
 
 // --- packets -----------------------------------------------------------------------------

@@ -3,10 +3,14 @@
 // bets' intake, the seat's table information and the decision time-out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/table/CPlayerConnection.h"
+#include "common/table/server/xCashBooking.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekit/CKCBL.h"
@@ -90,6 +94,94 @@ TEST_F(CServerTableGameTest, RefusedBookingOfALeftStakeIsReported)
     EXPECT_NE(CurrentError().find(kWho), std::string::npos) << CurrentError();
     EXPECT_DOUBLE_EQ(xTestUserCash(local), kLocalCash);
     EXPECT_EQ(db->bookings, 1);
+}
+
+// Every game books through xBookPlayer: one record of the cash log a
+// booking, and a refusal that leaves the money as it was, reported to the
+// current error, the messages log and the player.
+TEST_F(CServerTableGameTest, ABookingIsOneCashLogRecordOfItsKind)
+{
+    using EKind = ECashBooking;
+    struct TCase {
+        const char* name;
+        EKind kind;
+        double stake, win;
+        const char* record;
+        double change;
+    };
+    const TCase kCases[] = {
+        { "a settlement, stake against win", EKind::Settle, 7.5, 2, "settle {L} 7.50 50 2.00 54", -5.5 },
+        { "a settlement in whole cents", EKind::Settle, 1.004, 3.006, "settle {L} 1.00 50 3.01 54", 2.01 },
+        { "a stake alone", EKind::Stake, 4.25, 0, "dec {L} 4.25 50", -4.25 },
+        { "a win alone", EKind::Win, 0, 6, "inc {L} 6.00 54", 6 },
+    };
+    SeatInGame();
+    double cash = kLocalCash;
+    for (const TCase& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(xBookPlayer(server, local, 0, { test.stake, kBetCode, test.win, kWinCode, test.kind }, kWho, "no"), 1)
+            << CurrentError();
+        cash += test.change;
+        EXPECT_EQ(CashLog().back(), Ids({ test.record })[0]);
+        EXPECT_NEAR(xTestUserCash(local), cash, 1e-9);
+    }
+    EXPECT_EQ(CashLog().size(), std::size(kCases));
+    EXPECT_TRUE(client.TakeNode("player").empty());
+}
+
+TEST_F(CServerTableGameTest, ARefusedBookingKeepsTheMoneyAndIsReported)
+{
+    using EKind = ECashBooking;
+    // The seat the log line names (-1 none), whether the player is told.
+    struct TCase {
+        const char* name;
+        EKind kind;
+        long seat;
+        const char* refused;
+        const char* line;
+    };
+    const TCase kCases[] = {
+        { "a seat's settlement, its player told", EKind::Settle, 0, "Not booked",
+            "seat 0 player {L}: the settlement of 7.50 against 2.00 was refused" },
+        { "a player's settlement over his seats", EKind::Settle, -1, "Not booked",
+            "player {L}: the settlement of 7.50 against 2.00 was refused" },
+        { "a stake of a player nobody tells", EKind::Stake, 0, nullptr,
+            "seat 0 player {L}: the stake of 7.50 was refused" },
+        { "a win", EKind::Win, 0, "Not paid", "seat 0 player {L}: the win of 2.00 was refused" },
+    };
+    auto* db = new CFailingDB;
+    server.db = db;
+    SeatInGame();
+    for (const TCase& test : kCases) {
+        SCOPED_TRACE(test.name);
+        db->refuseBookings = { db->bookings + 1 };
+        std::filesystem::remove("messages.log");
+        EXPECT_EQ(
+            xBookPlayer(server, local, test.seat, { 7.5, kBetCode, 2, kWinCode, test.kind }, kWho, test.refused), 0);
+        EXPECT_EQ(CurrentError().rfind(std::string(kWho) + " db call returned error:", 0), 0u) << CurrentError();
+        EXPECT_DOUBLE_EQ(xTestUserCash(local), kLocalCash);
+        EXPECT_TRUE(CashLog().empty());
+        std::ifstream in("messages.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("Table " + std::to_string(kTestTableId) + " " + Ids({ test.line })[0]), std::string::npos)
+            << log;
+        const std::vector<std::string> told = client.TakeNode("player");
+        if (test.refused) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(std::string("ServerMsg ") + test.refused), std::string::npos) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+    }
+
+    // Without a player nothing reaches the database and nobody is told.
+    const long asked = db->bookings;
+    EXPECT_EQ(xBookPlayer(server, 0, 1, { 1, kBetCode, 0, kWinCode }, kWho, "Not booked"), 0);
+    EXPECT_EQ(db->bookings, asked);
+    EXPECT_TRUE(client.TakeNode("player").empty());
+    // The seat's settlement books for the seat's player.
+    EXPECT_EQ(server.BookSettlement(0, 3, kBetCode, 1, kWinCode, kWho, "Not booked"), 1) << CurrentError();
+    EXPECT_EQ(CashLog(), Ids({ "settle {L} 3.00 50 1.00 54" }));
 }
 
 TEST_F(CServerTableGameTest, SeatIntoRoundBooksWhatWasLeftThenStartsAHeldSeat)
