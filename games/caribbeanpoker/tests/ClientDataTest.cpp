@@ -326,6 +326,7 @@ TEST_F(CVqClientWindowStateTest, TheTableInfoLinesShowTheLimitsAsTheyStandNow)
     table.minTable = 10;
     table.maxTable = 250;
     table.SetJackpotBet(2.5);
+    table.jackpotSize = 12500; // a table that reports its jackpot
     EXPECT_EQ(table.InfoAnteLine(), "Ante: $10.00 to $250.00");
     EXPECT_EQ(table.InfoJackpotLine(), "Jackpot bet: $2.50, pays on a flush or better");
     // The game spec's limits replace them.

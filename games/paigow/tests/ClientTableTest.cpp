@@ -115,7 +115,8 @@ protected:
     void SetByClicks(long first, long second)
     {
         for (long place : { first, second }) {
-            client->OnButton(110, 213 + place);
+            // As a click on the card at that place of his hand.
+            client->Choose(kQvActionChooseFirst + place);
             ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose && client->handAction == 0; }));
         }
         client->OnButton(110, 210);
@@ -201,7 +202,7 @@ TEST_F(CQvClientTest, HouseWayButtonSendsOnlyTheHouseWay)
     BetAndDeal();
     if (HasFatalFailure())
         return;
-    client->OnButton(110, 213);
+    client->Choose(kQvActionChooseFirst);
     ASSERT_TRUE(RunUntil([&] { return client->handAction == 0 && client->animating == kQvAnimChoose; }));
     client->OnButton(110, 220);
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
@@ -349,8 +350,9 @@ TEST_F(CQvClientTest, TheHandSettingGetsTheTablesWholeTimeAfterTheBetTimeRanOut)
         client->SetCurrentChip(5);
         Click(kSeat + 1, 1);
         Click(kSeat + 1, 1);
-        if (pressed)
+        if (pressed) {
             ASSERT_EQ(client->FinishBet(), 1);
+        }
         ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }, 20000));
         EXPECT_EQ(client->meterTotal, 60000);
         EXPECT_GT(client->TimeLeft(), 55000);
