@@ -122,8 +122,9 @@ protected:
     void Start(const std::string& program = std::string(CASINO_STAGE_DIR) + "/casino")
     {
 #ifdef MC_TEST_PLUGINS
-        if (m_withAccount && !fs::exists(m_folder + "/c2user.db"))
+        if (m_withAccount && !fs::exists(m_folder + "/c2user.db")) {
             ASSERT_NO_FATAL_FAILURE(CreateAccount());
+        }
 #endif
         m_pid = SpawnInFolder(m_folder, { program });
         ASSERT_GT(m_pid, 0);
@@ -201,8 +202,9 @@ protected:
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
         Click(400, 422);
-        if (newMember)
+        if (newMember) {
             ASSERT_NO_FATAL_FAILURE(RegisterAtTheForm(newMember, window));
+        }
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
     }
