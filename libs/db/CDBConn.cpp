@@ -13,6 +13,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CLockedFile.h"
+#include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 #include "db/CUserJournal.h"
@@ -294,8 +295,16 @@ long CDBConn::Exit()
         delete s_errors.front();
         s_errors.pop_front();
     }
-    // What the journal made safe goes on disk in the files themselves.
+    // What the journal made safe goes on disk in the files themselves. Nobody
+    // asks for the queue after this: what the checkpoint could not do is
+    // said through the current error, and the queue is left empty.
     CheckpointJournal();
+    if (!s_errors.empty())
+        xErrorf("CDBConn::Exit: %s", s_errors.back()->text);
+    while (!s_errors.empty()) {
+        delete s_errors.front();
+        s_errors.pop_front();
+    }
     m_journal->Close();
     delete m_cashLog;
     m_cashLog = nullptr;

@@ -815,6 +815,24 @@ TEST_F(CDBConnTest, DamagedUserFileIsNotWrittenTo)
     EXPECT_EQ(ReadAll("c2user.db"), bytes);
 }
 
+// The user file damaged under an open store: the checkpoint at Exit cannot
+// read it. Its reason comes through the current error and nothing stays
+// queued (a queue nobody reads again).
+TEST_F(CDBConnTest, ACheckpointThatFailsAtExitSaysWhyAndLeavesNoQueue)
+{
+    Create("alice", "a");
+    std::vector<uint8_t> bytes = ReadAll("c2user.db");
+    bytes.resize(100);
+    std::ofstream("c2user.db", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    DrainErrors();
+    glb->error.Clear();
+    EXPECT_EQ(db.Exit(), 1);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("CDBConn::Exit: UsrLoadUserInfo"), std::string::npos)
+        << glb->error.GetError(nullptr);
+    EXPECT_EQ(db.GetNextError(), nullptr);
+}
+
 TEST_F(CDBConnTest, BusyFileWaitsThenGivesUp)
 {
     long id = Create("alice", "a");
