@@ -28,7 +28,10 @@ endfunction()
 # registered with CTest. Tests run headless: SDL gets its dummy drivers, and
 # each test starts in a scratch folder of its own under the build tree. Tests
 # with a LABEL carry it and choose their video driver themselves (the tests
-# of real windows under a virtual X server). CASINO_TEST_DATA names the
+# of real windows under a virtual X server). A parameterised case is named
+# without its value (NO_PRETTY_VALUES): a pointer printed there changes from
+# run to run, and ctest could never match the case to its recorded time.
+# CASINO_TEST_DATA names the
 # folder's data/, where the test support finds the program's golden pictures.
 function(casino_add_tests name)
   cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBS;SUBDIRS" ${ARGN})
@@ -55,6 +58,7 @@ function(casino_add_tests name)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
+      NO_PRETTY_VALUES
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   else()
@@ -63,6 +67,7 @@ function(casino_add_tests name)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
+      NO_PRETTY_VALUES
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   endif()
 endfunction()
