@@ -1132,6 +1132,17 @@ std::vector<TCashLogRecord> Settlements(long player, size_t from)
     return Bookings(player, from, 2);
 }
 
+// Whether the player's round waits stored in the database: 1 or 0, -1
+// when the database does not read.
+long StoredRound(long player)
+{
+    CDBConn db;
+    long exists = 0;
+    const long read = db.Init() && db.CheckExistingRaw(player, "varStore", 0, &exists) ? 1 : 0;
+    db.Exit();
+    return read ? (exists ? 1 : 0) : -1;
+}
+
 TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
 {
     const TGameScript* game = GetParam();
@@ -1376,10 +1387,7 @@ TEST_F(CLoopbackCrashTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForR
     ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run));
     ExpectStoredAndRestored(run, ada, tableId);
     // The round waits in the database for the restoring table.
-    CDBConn db;
-    long exists = 0;
-    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists) && exists) << "the table stored no round";
-    db.Exit();
+    EXPECT_EQ(StoredRound(ada), 1) << "the table stored no round";
     // Only the blackjack is booked: 10 staked, paid 3 to 2.
     const std::vector<TCashLogRecord> settled = Settlements(ada, 0);
     ASSERT_EQ(settled.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
@@ -1408,11 +1416,7 @@ TEST_F(CLoopbackCrashTest, ARestoredRoundIsPlayedToItsEndFromTheClientAndBookedO
     EXPECT_NE(std::find(results.begin(), results.end(), settled[1].winCents), results.end()) << settled[1].Text();
     EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)),
         kStartCash + (settled[0].winCents - settled[0].amountCents + settled[1].winCents - settled[1].amountCents) / 100.0);
-    CDBConn db;
-    long exists = 1;
-    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
-    EXPECT_EQ(exists, 0) << "the played round is still stored";
-    db.Exit();
+    EXPECT_EQ(StoredRound(ada), 0) << "the played round is still stored (-1: the database does not read)";
 }
 
 // A round given up at the next login is gone with its records: it is not
@@ -1432,11 +1436,7 @@ TEST_F(CLoopbackCrashTest, ARoundGivenUpIsDeletedAndNeverBlocksTheNextStore)
     EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (30 and on: the offer)" << kSteps;
     EXPECT_EQ(run.restoring, 0) << "a round given up was restored";
     EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
-    CDBConn db;
-    long exists = 1;
-    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
-    EXPECT_EQ(exists, 0) << "the round given up is still stored";
-    db.Exit();
+    EXPECT_EQ(StoredRound(ada), 0) << "the round given up is still stored (-1: the database does not read)";
 }
 
 // A machine player whose client goes between the two steps of his play
@@ -1487,11 +1487,7 @@ TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndF
             cash += record.amountCents / 100.0;
         }
         EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
-        CDBConn db;
-        long exists = 1;
-        EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
-        EXPECT_EQ(exists, 0) << "the finished play is still stored";
-        db.Exit();
+        EXPECT_EQ(StoredRound(ada), 0) << "the finished play is still stored (-1: the database does not read)";
     }
 }
 
@@ -1536,11 +1532,7 @@ TEST_F(CLoopbackCrashTest, ARoundThatCannotBeRestoredIsSettledOnceAndNeverOffere
         EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (70: the table took the round up)" << kSteps;
         EXPECT_NE(run.restoring, 0) << "no table process tried the restore";
         EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
-        CDBConn db;
-        long exists = 1;
-        EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
-        EXPECT_EQ(exists, 0) << "the unreadable round is still stored";
-        db.Exit();
+        EXPECT_EQ(StoredRound(ada), 0) << "the unreadable round is still stored (-1: the database does not read)";
         const std::vector<TCashLogRecord> settled = Settlements(ada, logStart);
         const std::vector<TCashLogRecord> staked = Bookings(ada, logStart, 1);
         const std::vector<TCashLogRecord> credited = Bookings(ada, logStart, 0);
