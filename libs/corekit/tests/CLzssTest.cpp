@@ -367,6 +367,24 @@ TEST_F(CLzssTest, RoundTripsAgainstTheReferenceDecoder)
     }
 }
 
+namespace {
+
+// A stream of that many tokens, a third of them literals, the rest matches
+// anywhere in the window of any length, with its end token.
+Bytes RandomTokens(std::mt19937& rng, int tokens)
+{
+    RefBitWriter w;
+    for (int i = 0; i < tokens; ++i) {
+        if (rng() % 3 == 0)
+            w.Literal(static_cast<uint8_t>(rng()));
+        else
+            w.Match(1 + rng() % 4095, rng() % 16);
+    }
+    return w.End();
+}
+
+} // namespace
+
 TEST_F(CLzssTest, UnpacksStreamsOfTheReferenceWriter)
 {
     CLzss lzss;
@@ -391,14 +409,7 @@ TEST_F(CLzssTest, UnpacksStreamsOfTheReferenceWriter)
     // Random token streams that wrap the window several times.
     std::mt19937 rng(42);
     for (int round = 0; round < 5; ++round) {
-        RefBitWriter w;
-        for (int i = 0; i < 6000; ++i) {
-            if (rng() % 3 == 0)
-                w.Literal(static_cast<uint8_t>(rng()));
-            else
-                w.Match(1 + rng() % 4095, rng() % 16);
-        }
-        Bytes stream = w.End();
+        Bytes stream = RandomTokens(rng, 6000);
         Bytes expected;
         ASSERT_TRUE(RefDecode(stream, &expected));
         Bytes out;
@@ -419,15 +430,7 @@ TEST_F(CLzssTest, BothUnpackRoadsAgreeOnEveryStream)
     CLzss general;
     general.SetCallback([](long, long, long) {}, 1000000);
     for (int round = 0; round < 40; ++round) {
-        RefBitWriter w;
-        const int tokens = 1 + static_cast<int>(rng() % 3000);
-        for (int i = 0; i < tokens; ++i) {
-            if (rng() % 3 == 0)
-                w.Literal(static_cast<uint8_t>(rng()));
-            else
-                w.Match(1 + rng() % 4095, rng() % 16);
-        }
-        Bytes stream = w.End();
+        Bytes stream = RandomTokens(rng, 1 + static_cast<int>(rng() % 3000));
         Bytes expected;
         ASSERT_TRUE(RefDecode(stream, &expected));
         const size_t exact = expected.size();
@@ -452,8 +455,9 @@ TEST_F(CLzssTest, BothUnpackRoadsAgreeOnEveryStream)
             EXPECT_EQ(producedA, producedB);
             EXPECT_EQ(a, b);
             EXPECT_EQ(errorA, errorB);
-            if (resultA == 1)
+            if (resultA == 1) {
                 EXPECT_EQ(a, expected);
+            }
         }
     }
 }
