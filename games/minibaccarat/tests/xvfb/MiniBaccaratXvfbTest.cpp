@@ -76,6 +76,12 @@ protected:
     long ChatY();
     // "Sit here" of seat 2, then (when the shoe is new) the cut window.
     void SitDown(bool cut = true, long seat = 2);
+    // Open, then the player sits down in the seat and the cut window comes.
+    void OpenAndSitDown(unsigned long* made, long maxTimeOuts = 0, long seat = 2);
+    // A new client table for the player, as the game's entry makes one.
+    void NewClient(unsigned long player);
+    // Where the cut window's deck stands once the cut window has come.
+    void CutDeckOrigin(long* x, long* y);
     // The cut of a confirmed cut index played on the table, frame by frame.
     void WatchTheCut();
     // A click on the cut window's line cuts the new shoe there.
@@ -166,6 +172,12 @@ void MiniBaccaratXvfbTest::WatchTheCut()
     EXPECT_EQ(m_client->animating, 0);
 }
 
+void MiniBaccaratXvfbTest::CutDeckOrigin(long* x, long* y)
+{
+    PumpUntil([] { return false; }, 300);
+    m_client->View()->CutDeckOrigin(x, y);
+}
+
 void MiniBaccaratXvfbTest::CutAtTheLine()
 {
     long x = 0;
@@ -231,10 +243,7 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts, long crea
     m_table.SetLocalPlayer(player);
     ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_serverStarted = true;
-    m_client = std::make_unique<CMiniBaccaratClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Mia");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewClient(player));
     m_client->SetCreateMode(createMode);
     // As the game's loop holds a table for fun between rounds.
     m_table.holdNewRound = [this] { return m_client && m_client->BetweenRounds() != 0; };
@@ -247,6 +256,14 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts, long crea
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
     });
+}
+
+void MiniBaccaratXvfbTest::NewClient(unsigned long player)
+{
+    m_client = std::make_unique<CMiniBaccaratClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Mia");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
 }
 
 long MiniBaccaratXvfbTest::ChatY()
@@ -273,22 +290,24 @@ void MiniBaccaratXvfbTest::SitDown(bool cut, long seat)
     EXPECT_EQ(view->Camera(), data.camPerPos[seat]);
 }
 
+void MiniBaccaratXvfbTest::OpenAndSitDown(unsigned long* made, long maxTimeOuts, long seat)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(made, maxTimeOuts));
+    SitDown(true, seat);
+}
+
 TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
     CMiniBaccaratClientView* view = m_client->View();
     const TZqtClientData& data = view->Data();
 
     // The cut card dropped in the middle of the decks cuts the middle of
     // the shoe.
-    PumpUntil([] { return false; }, 300);
     long x = 0;
     long y = 0;
-    view->CutDeckOrigin(&x, &y);
+    CutDeckOrigin(&x, &y);
     const long middle = (m_client->cutLine.x1 + m_client->cutLine.x2) / 2;
     ClickAt(x + middle, y + m_client->cutLine.y1);
     ASSERT_TRUE(Until([&] { return m_client->cutSent != 0; })) << m_failure;
@@ -368,16 +387,11 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
 TEST_F(MiniBaccaratXvfbTest, TheCutCardDraggedAlongTheDeckLeavesNoCopiesBehind)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
-    CMiniBaccaratClientView* view = m_client->View();
-    const TZqtClientData& data = view->Data();
-    PumpUntil([] { return false; }, 300);
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
+    const TZqtClientData& data = m_client->View()->Data();
     long ox = 0;
     long oy = 0;
-    view->CutDeckOrigin(&ox, &oy);
+    CutDeckOrigin(&ox, &oy);
     const TZqtCutLine line = m_client->cutLine;
     const std::vector<uint8_t> before = Frame();
     // Where the card stands with the pointer at x of the line: a strip of
@@ -434,10 +448,7 @@ TEST_F(MiniBaccaratXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableSh
 TEST_F(MiniBaccaratXvfbTest, ALoneTieBelowItsMinimumIsMendedWithMoreChipsAndThenPlays)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
     CutAtTheLine();
     ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
     CMiniBaccaratClientView* view = m_client->View();
@@ -474,10 +485,7 @@ TEST_F(MiniBaccaratXvfbTest, ALoneTieBelowItsMinimumIsMendedWithMoreChipsAndThen
 TEST_F(MiniBaccaratXvfbTest, HelpOpensTheRulesPageShippedWithTheGameOrTheBoxNamesItsFile)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
     // The staged data stands for the player's copy of the program's files.
     const std::filesystem::path page = std::filesystem::canonical("help/minibaccarat.html");
     xSetProgramFolder(page.parent_path().parent_path().c_str());
@@ -521,10 +529,7 @@ TEST_F(MiniBaccaratXvfbTest, HelpOpensTheRulesPageShippedWithTheGameOrTheBoxName
 TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
     CloseUnderTheRoundsBox();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
@@ -538,10 +543,7 @@ TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableCome
 TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBoxsAlone)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player));
     // The box comes after every round he plays from now on.
     m_client->SetMaxRoundMsgData(0);
     CMiniBaccaratClientView* view = m_client->View();
@@ -624,11 +626,8 @@ TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndT
 TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTheCoupAgainAndIsPaid)
 {
     unsigned long player = 0;
-    Open(&player);
-    ASSERT_FALSE(HasFatalFailure());
     // Seat 4 is seen from the third camera.
-    SitDown(true, 4);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player, 0, 4));
     CMiniBaccaratClientView* view = m_client->View();
     long x = 0;
     long y = 0;
@@ -648,10 +647,7 @@ TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTh
     // The client goes down while the first cards fly.
     ASSERT_TRUE(Until([&] { return m_client->cardsShown >= 3; }, 20)) << m_failure;
     m_client->ExitTable();
-    m_client = std::make_unique<CMiniBaccaratClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Mia");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewClient(player));
     m_client->SetCreateMode(0);
     m_client->SetRestoreMode(1);
 
@@ -689,10 +685,7 @@ TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTh
 TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
 {
     unsigned long player = 0;
-    Open(&player, 3);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSitDown(&player, 3));
     CutAtTheLine();
     const auto betsOpen = [&] { return BetsOpen(); };
     ASSERT_TRUE(Until(betsOpen)) << m_failure;

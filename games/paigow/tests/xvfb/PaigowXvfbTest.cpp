@@ -158,18 +158,30 @@ protected:
             }
         });
     }
-    // "Sit here" of the middle seat, once it is offered.
-    void SitDown()
+    // Until the table offers a seat's "Sit here".
+    void WaitForSitHere(long seat = kSeat)
     {
         ASSERT_TRUE(Until([&] {
-            CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
+            CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + seat);
             return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
         })) << m_failure;
-        ClickControl(110, 122 + kSeat);
-        ASSERT_TRUE(Until([&] {
-            return m_client->IsOwnSeat(kSeat) && m_client->clientState == kClientStateCheckBets
-                && m_client->IsAllowedToBet() && !m_client->betFinished;
-        })) << m_failure;
+    }
+    // Whether the player may bet now and has not ended his bets.
+    bool BetsOpen() const
+    {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
+    }
+    // A click on a seat's "Sit here": the seat is his and his bets open.
+    void TakeSeat(long seat = kSeat)
+    {
+        ClickControl(110, 122 + seat);
+        ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(seat) && BetsOpen(); })) << m_failure;
+    }
+    // "Sit here" of a seat (the middle one unless told), once it is offered.
+    void SitDown(long seat = kSeat)
+    {
+        ASSERT_NO_FATAL_FAILURE(WaitForSitHere(seat));
+        TakeSeat(seat);
     }
 
     // Two chips of 5 on the seat's circle (the middle of its area on the
@@ -240,9 +252,7 @@ protected:
     // A round's bet: two chips, then "Bet done", once the bets are open.
     void PlayRoundBet()
     {
-        ASSERT_TRUE(Until([&] {
-            return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-        })) << m_failure;
+        ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
         BetTwoChips();
         ASSERT_FALSE(HasFatalFailure());
         BetDone();
@@ -317,10 +327,7 @@ protected:
     {
         ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; }, 200, 3000)) << m_failure;
         EXPECT_EQ(m_client->leaveSent, 0);
-        ASSERT_TRUE(Until([&] {
-            return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet()
-                && !m_client->betFinished;
-        })) << m_failure;
+        ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
         ExpectShownMoney();
     }
     // Whether one of the table's boxes stands on the screen.
@@ -356,6 +363,25 @@ protected:
             return false;
         *x = xs[xs.size() / 2];
         return true;
+    }
+
+    // A click on the player's card on a setting place, until the setting
+    // has taken it.
+    void ClickPlace(long place)
+    {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
+        ClickAt(x, y);
+        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
+    }
+    // Once the hand setting has come and stands, its clock is held.
+    void HoldTheClockAtTheSetting()
+    {
+        ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+        PumpUntil([] { return false; }, 300);
+        m_heldAt = FakeClock::Now();
+        m_clockHeld = true;
     }
 
     // While the test clicks through the hand setting its clock stands: each
@@ -397,10 +423,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     Open(kQvMaxTimeOuts);
     ASSERT_FALSE(HasFatalFailure());
     // "Sit here" of the middle seat.
-    ASSERT_TRUE(Until([&] {
-        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
-        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(WaitForSitHere());
     // The pointer on "Table info" shows the table's limits until it leaves.
     long ix = 0;
     long iy = 0;
@@ -413,11 +436,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ExpectGolden("qv_info");
     MoveTo(ix + iw / 2, iy + ih + 60);
     ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() == nullptr; }, 3000));
-    ClickControl(110, 122 + kSeat);
-    ASSERT_TRUE(Until([&] {
-        return m_client->IsOwnSeat(kSeat) && m_client->clientState == kClientStateCheckBets
-            && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(TakeSeat());
     CPaigowClientView* view = m_client->Window()->View();
     EXPECT_EQ(view->CurrentView(), kSeat);
     // Nothing bet before: no rebet is offered. The table has no Rebet of
@@ -444,16 +463,9 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     // The hand setting. The two aces (places 0 and 1) in the low hand foul
     // it: Done shows the dead-hand box, whose OK closes it; the aces go
     // back by clicks on the low places.
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
-    PumpUntil([] { return false; }, 300);
-    m_heldAt = FakeClock::Now();
-    m_clockHeld = true;
+    ASSERT_NO_FATAL_FAILURE(HoldTheClockAtTheSetting());
     const auto click = [&](long place) {
-        long x = 0;
-        long y = 0;
-        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
-        ClickAt(x, y);
-        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
+        ClickPlace(place);
         PumpUntil([] { return false; }, 100);
     };
     click(0);
@@ -468,14 +480,8 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     click(kQvChoosePlaces);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), -1);
     // The king and the queen (places 2 and 3) go to the low hand, then Done.
-    for (long place : { 2L, 3L }) {
-        long x = 0;
-        long y = 0;
-        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
-        ClickAt(x, y);
-        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
-        PumpUntil([] { return false; }, 100);
-    }
+    for (long place : { 2L, 3L })
+        ASSERT_NO_FATAL_FAILURE(click(place));
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kh")[0]);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     PumpUntil([] { return false; }, 300);
@@ -547,9 +553,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ExpectLineShown(m_client->Window()->Dialog(110), kQvCtrlOutcome, "You win $9.50", 0xF0CE78);
 
     // The next round opens: the money is booked and the player leaves.
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
+    ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), 1009.5);
     PumpUntil([] { return false; }, 300);
     Save("qv_next");
@@ -676,11 +680,8 @@ TEST_F(PaigowXvfbTest, AfterTheBetTimeRanOutTheHandSettingHasTheTablesWholeTimeO
     // The king and the queen to the low hand, then Done.
     m_heldAt = FakeClock::Now();
     m_clockHeld = true;
-    for (long place : { 2L, 3L }) {
-        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
-        ClickAt(x, y);
-        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
-    }
+    for (long place : { 2L, 3L })
+        ASSERT_NO_FATAL_FAILURE(ClickPlace(place));
     ClickControl(138, 210);
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
@@ -795,9 +796,7 @@ TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTa
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimFinalMoney; }, 200, 60000)) << m_failure;
     PumpUntil([] { return false; }, 60);
     Save("qv_banker");
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-    }, 200, 60000)) << m_failure;
+    ASSERT_TRUE(Until([&] { return BetsOpen(); }, 200, 60000)) << m_failure;
     const double money = xTestUserCash(m_player);
     EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), money);
     char shown[32] = {};
@@ -841,10 +840,7 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     // every round the player plays here.
     m_client->SetMaxRoundMsgData(0);
     // "Sit here", a button of the table's window, by a tap.
-    ASSERT_TRUE(Until([&] {
-        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
-        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(WaitForSitHere());
     TapControl(110, 122 + kSeat);
     ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(kSeat) && m_client->IsAllowedToBet(); })) << m_failure;
     EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box came before a round was played";
@@ -868,10 +864,7 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; }, 200, 3000)) << m_failure;
     // The hand setting: "House way" by a tap.
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
-    PumpUntil([] { return false; }, 300);
-    m_heldAt = FakeClock::Now();
-    m_clockHeld = true;
+    ASSERT_NO_FATAL_FAILURE(HoldTheClockAtTheSetting());
     TapControl(138, 220);
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
@@ -908,10 +901,7 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
-    PumpUntil([] { return false; }, 300);
-    m_heldAt = FakeClock::Now();
-    m_clockHeld = true;
+    ASSERT_NO_FATAL_FAILURE(HoldTheClockAtTheSetting());
     TapControl(138, 220);
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; }, 200, 60000)) << m_failure;
@@ -953,15 +943,7 @@ TEST_F(PaigowXvfbTest, AClickOnTheOptionsWindowOverTheRightSeatsCircleIsTheWindo
             }
         }
     ASSERT_GE(right, 0);
-    ASSERT_TRUE(Until([&] {
-        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + right);
-        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
-    })) << m_failure;
-    ClickControl(110, 122 + right);
-    ASSERT_TRUE(Until([&] {
-        return m_client->IsOwnSeat(right) && m_client->clientState == kClientStateCheckBets
-            && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(SitDown(right));
 
     CDialog* options = m_client->panel->GetDialog(CPanel::kOptionsDlg);
     ASSERT_NE(options, nullptr);
@@ -1023,19 +1005,12 @@ TEST_F(PaigowXvfbTest, AtTheSecondSeatTheDealsCardsComeOutFromUnderTheNearRail)
     constexpr long kSecondSeat = 1;
     Open(kQvMaxTimeOuts);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Until([&] {
-        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSecondSeat);
-        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(WaitForSitHere(kSecondSeat));
     CDialog* table = m_client->Window()->Dialog(110);
     // The watcher's view has no rail drawn again.
     EXPECT_EQ(table->GetCtrl(221)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(table->GetCtrl(222)->GetState(), XGUI_HIDDEN);
-    ClickControl(110, 122 + kSecondSeat);
-    ASSERT_TRUE(Until([&] {
-        return m_client->IsOwnSeat(kSecondSeat) && m_client->clientState == kClientStateCheckBets
-            && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(TakeSeat(kSecondSeat));
     EXPECT_EQ(m_client->Window()->View()->CurrentView(), kSecondSeat);
     EXPECT_EQ(table->GetCtrl(221)->GetState(), XGUI_HIDDEN);
     EXPECT_NE(table->GetCtrl(222)->GetState(), XGUI_HIDDEN);
@@ -1145,10 +1120,7 @@ TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDeal
 TEST_F(PaigowXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open(0));
-    ASSERT_TRUE(Until([&] {
-        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
-        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
-    })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(WaitForSitHere());
     ExpectRestsWhileStill();
 }
 

@@ -111,10 +111,9 @@ protected:
             lit += m_client->IsControlVisible(id);
         return lit;
     }
-    // Eve at a table that deals the jacks first: "Play here" takes the
-    // middle machine, and the panel's chip of 5 dollars and "Insert" put
-    // 20 credits of 25 cents in it.
-    void TakeTheMiddleMachineWithFiveDollars(unsigned long& player)
+    // Eve at a table that deals the jacks first, looking at the row of
+    // machines.
+    void OpenTheJacksTable(unsigned long& player)
     {
         player = xCreateTestUser("Eve", kCash);
         ASSERT_NE(player, 0u);
@@ -123,14 +122,53 @@ protected:
         m_table.SetBetLimits(kTestCoinValues);
         m_table.SetCoinIndex(0);
         ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
-        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    }
+    // "Play here" of the machine in the middle.
+    void TakeTheMiddleMachine()
+    {
         ClickAt(kMiddleX + 156 + 42, 22);
         ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
             << m_failure;
+    }
+    // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
+    void InsertFiveDollars()
+    {
         ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
         ClickAt(70 + 24, 490 + 46 + 24);
         ClickMachine(14 + 40, 372 + 12);
         ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    }
+    // Eve at the jacks table: "Play here" takes the middle machine, and the
+    // panel's chip of 5 dollars and "Insert" put 20 credits of 25 cents in it.
+    void TakeTheMiddleMachineWithFiveDollars(unsigned long& player)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheJacksTable(player));
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+        ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachine());
+        ASSERT_NO_FATAL_FAILURE(InsertFiveDollars());
+    }
+    // "Bet max" of the middle machine once it takes the press: five coins
+    // staked and a hand dealt.
+    void BetMax()
+    {
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+        ClickMachine(100 + 40, 344 + 12);
+    }
+    // "HOLD" under the two jacks dealt first, until the server keeps them.
+    void HoldTheJacks()
+    {
+        ClickAt(HoldX(0), kMiddleY + 294 + 10);
+        ClickAt(HoldX(1), kMiddleY + 294 + 10);
+        ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; }))
+            << m_failure;
+    }
+    // "Deal/Draw" of the middle machine.
+    void Draw() { ClickMachine(186 + 40, 344 + 12); }
+    // "Cash out" of the middle machine once it takes the press.
+    void CashOut()
+    {
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+        ClickMachine(100 + 40, 372 + 12);
     }
     bool CardsAtRest(long machine)
     {
@@ -142,13 +180,8 @@ protected:
 
 TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOutAndLeaves)
 {
-    const unsigned long player = xCreateTestUser("Eve", kCash);
-    ASSERT_NE(player, 0u);
-    const std::vector<long> deck = xCardIds(kJacks);
-    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
-    m_table.SetBetLimits(kTestCoinValues);
-    m_table.SetCoinIndex(0);
-    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenTheJacksTable(player));
 
     // The second machine stands in the middle, free: "Play here" takes it.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
@@ -182,8 +215,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
         EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
     ClickAt(528, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
-    ClickAt(kMiddleX + 156 + 42, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(TakeTheMiddleMachine());
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
     // Holding a machine, the player neither looks along the row nor takes
     // another one.
@@ -215,10 +247,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(columnsLit, 0) << "a coin column lit on an empty machine";
 
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
-    ClickAt(70 + 24, 490 + 46 + 24);
-    ClickMachine(14 + 40, 372 + 12);
-    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(InsertFiveDollars());
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
     // With money in, the show stops and leaves the pay table dark.
     ASSERT_TRUE(Until([&] { return PayLampsLit() == 0; }, 20)) << m_failure;
@@ -226,8 +255,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(PayLampsLit(), 0);
 
     // "Bet max" stakes five coins and deals: the cards turn up one by one.
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
-    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_NO_FATAL_FAILURE(BetMax());
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
     EXPECT_EQ(Machine(1).GetState(), kQfClientHolding);
     EXPECT_EQ(Machine(1).GetBet(), 5);
@@ -243,9 +271,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
 
     // "HOLD" under the two jacks: their lamps light and the server keeps them.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kQfCtlCard) == 1; })) << m_failure;
-    ClickAt(HoldX(0), kMiddleY + 294 + 10);
-    ClickAt(HoldX(1), kMiddleY + 294 + 10);
-    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(HoldTheJacks());
     EXPECT_EQ(Machine(1).GetHolds(), 0x18);
     EXPECT_EQ(m_client->IsControlVisible(162), 1);
     EXPECT_EQ(m_client->IsControlVisible(163), 1);
@@ -257,7 +283,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     Save("qf_holding");
 
     // "Deal/Draw" draws: the three cards not held turn down and up again.
-    ClickMachine(186 + 40, 344 + 12);
+    Draw();
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
     EXPECT_EQ(Machine(1).GetState(), kMachinePlaying);
     EXPECT_EQ(Cards(1), xCardIds("Jd Jc Jh 9s 4d"));
@@ -286,8 +312,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qf_win"), "");
 
     // "Cash out" pays the 30 coins of 25 cents back; the machine is freed.
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
-    ClickMachine(100 + 40, 372 + 12);
+    ASSERT_NO_FATAL_FAILURE(CashOut());
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 30 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
@@ -369,13 +394,10 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
     EXPECT_EQ(Machine(1).GetState(), kMachinePlaying);
 
     // "Bet max" deals the pair of jacks; the two are held.
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
-    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_NO_FATAL_FAILURE(BetMax());
     ASSERT_TRUE(Until([&] { return Machine(1).GetState() == kQfClientHolding && CardsAtRest(1); })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kQfCtlCard) == 1; })) << m_failure;
-    ClickAt(HoldX(0), kMiddleY + 294 + 10);
-    ClickAt(HoldX(1), kMiddleY + 294 + 10);
-    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(HoldTheJacks());
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25);
 
     // The client goes down while holding. Restored, the machine holds the
@@ -408,7 +430,7 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
     EXPECT_EQ(CompareGoldenPng(restored, 800, 600, "qf_restored"), "");
 
     // The draw goes on from the restored table: a third jack, 15 coins.
-    ClickMachine(186 + 40, 344 + 12);
+    Draw();
     ASSERT_TRUE(Until([&] { return Machine(1).GetState() == kMachinePlaying && CardsAtRest(1); })) << m_failure;
     EXPECT_EQ(Shown(1), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_EQ(Machine(1).GetCredits(), 30);
@@ -416,10 +438,9 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
 
     // "Cash out": the coins fall into the tray, then the 30 coins are the
     // player's again and the machine is free.
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
     CMachineScreen* screen = Machine(1).GetScreen();
     ASSERT_NE(screen, nullptr);
-    ClickMachine(100 + 40, 372 + 12);
+    ASSERT_NO_FATAL_FAILURE(CashOut());
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kAnimCoin1) || screen->IsAnimating(kAnimCoin2); }, 20))
         << m_failure;
     Save("qf_coins");
@@ -440,17 +461,14 @@ TEST_F(VideoPokerXvfbTest, TheRoundsBoxWaitsForTheDrawAndDoesNotHideTheHeldHand)
     EXPECT_EQ(m_client->maxRounds, 25);
     // The offer is due with this hand.
     m_client->SetMaxRoundMsgData(0);
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
-    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_NO_FATAL_FAILURE(BetMax());
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1 && CardsAtRest(1); })) << m_failure;
     Settle(500);
     EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box hides the dealt hand";
     // The HOLD buttons take the click.
-    ClickAt(HoldX(0), kMiddleY + 294 + 10);
-    ClickAt(HoldX(1), kMiddleY + 294 + 10);
-    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(HoldTheJacks());
     EXPECT_EQ(m_client->maxRoundBox, nullptr);
-    ClickMachine(186 + 40, 344 + 12);
+    Draw();
     CCounters* counters = Machine(1).GetScreen()->GetCounters();
     ASSERT_NE(counters, nullptr);
     bool boxOverPlay = false;
@@ -468,8 +486,7 @@ TEST_F(VideoPokerXvfbTest, TheRoundsBoxWaitsForTheDrawAndDoesNotHideTheHeldHand)
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->GetOwnMachine(), 1);
     m_client->SetMaxRoundMsgData(25);
-    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
-    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_NO_FATAL_FAILURE(BetMax());
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
     EXPECT_EQ(Machine(1).GetState(), kQfClientHolding);
 }
