@@ -15,8 +15,7 @@
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/testing/CScriptedDB.h"
-#include "common/testing/ClientTableHarness.h"
-#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TMachineClientHarness.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -26,26 +25,13 @@ constexpr long kTableId = 1090001;
 constexpr double kCash = 1000;
 constexpr long kSeat = 2;
 
-class CMachineClientTableTest : public CClientTableHarness<CTtReelServerTable, CTtClientTable> {
+class CMachineClientTableTest : public TMachineClientHarness<CTtReelServerTable, CTtClientTable> {
 protected:
     CMachineClientTableTest()
-        : CClientTableHarness({ "Vera", kCash, kTableId, 4000, 20 })
+        : TMachineClientHarness({ "Vera", kCash, kTableId, 4000, 20 })
     {
     }
 
-    // The server with the test coin values (0.25 first) and reels that stop
-    // at `stop` each; the player joins and takes machine `seat`.
-    void Start(long stop, long seat = kSeat)
-    {
-        server.SetBetLimits(kTestCoinValues);
-        server.SetCoinIndex(0);
-        server.SetStopDraw([stop](long, long) { return stop; });
-        OpenTables();
-        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
-        ASSERT_EQ(client->SetWantToAllocSlot(seat + 1), 1) << xCurrentErrorText();
-        ASSERT_TRUE(RunUntil([&] { return client->GetOwnMachine() == seat && Own().GetState() == kMachinePlaying; }));
-        ASSERT_TRUE(RunUntil([&] { return client->GetVirtualMoney(seat) > 0; }));
-    }
     // A spin broadcast of machine `seat` written straight onto the server's
     // table node, as a broken or hostile peer could send it.
     void SendSpin(long seat, long bet, long credits, const long* stops)
@@ -63,10 +49,6 @@ protected:
             node->NewItem("ttdata_spin_reel_positions", KLONG, stops[0], KLONG, stops[1], KLONG, stops[2], KEND), 1);
         ASSERT_EQ(server.SendExitPlayerData(node), 1);
         ASSERT_EQ(node->SendVIVUPacket(), 1);
-    }
-    CMachineClientMachine& Own()
-    {
-        return *client->Machine(client->GetOwnMachine() >= 0 ? client->GetOwnMachine() : kSeat);
     }
     // The places of machines 0 to 3 (the screen's placements).
     std::vector<long> Places()
