@@ -1,5 +1,6 @@
 #include "CAnimation.h"
 
+#include "common/game/machine/CAnimationControl.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -143,41 +144,25 @@ void CAnimation::End()
 void CAnimation::TimerHandler(unsigned long)
 {
     const long last = m_count - 1;
-    if (m_style == kForwardBack || m_style == kForward || m_style == kForwardBackLoop)
-        m_frame += m_backward ? -1 : 1;
-    if (m_frame > last) {
+    if (m_style == kBackward && m_frame > last)
+        m_frame = last;
+    // The strip knows styles 0 to 3 only: any other stands still.
+    const EAnimStep step = m_style >= kForwardBack && m_style <= kForwardBackLoop
+        ? xAnimationStep(m_style, last, &m_frame, &m_backward)
+        : EAnimStep::Go;
+    if (step == EAnimStep::End) {
+        // Backward, the end is reported at every tick until the owner
+        // stops the strip; the other styles stop by themselves, back and
+        // forth on the last frame.
         if (m_style != kBackward) {
-            m_frame = last;
-            if (m_style == kForwardBack || m_style == kForwardBackLoop) {
-                m_backward = 1;
-            } else {
-                m_running = 0;
-                RemoveAllTimers();
-                End();
-                return;
-            }
-        }
-    }
-    if (m_style == kBackward) {
-        if (m_frame > last)
-            m_frame = last;
-        if (m_frame > 0)
-            --m_frame;
-        else
-            End(); // the owner stops it
-    }
-    if (m_frame < 0 && m_backward) {
-        if (m_style == kForwardBackLoop) {
-            m_backward = 0;
-            m_frame = 0;
-        } else if (m_style == kForwardBack) {
-            m_frame = last;
             m_running = 0;
             RemoveAllTimers();
-            BlitToControl(m_frame);
+            if (m_style == kForwardBack)
+                BlitToControl(m_frame);
             End();
             return;
         }
+        End();
     }
     if (!m_control)
         return;

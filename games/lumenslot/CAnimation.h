@@ -5,7 +5,8 @@
 // shows, on a timer, and the control may move a little at every frame.
 //
 // Styles: 0 forward then backward once, 1 forward once, 2 backward once, 3
-// forward and backward for ever. Every Start puts the control back where it
+// forward and backward for ever, stepped as the machine skeleton's
+// animations are (xAnimationStep). Every Start puts the control back where it
 // stood at Create and plays from the strip's first frame (its last, for
 // style 2). While the owner's table replays the server's running
 // state an animation does not run: Start shows frame 0 and reports the end

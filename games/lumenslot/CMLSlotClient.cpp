@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/game/machine/xMachineRow.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "CMLSlotHoldLamp.h"
 #include "CMLSlotScreen.h"
-#include "common/options/COptions.h"
 #include "corekit/SGlobals.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CSampleContainer.h"
@@ -202,20 +202,17 @@ long CMLSlotClient::GetOwnSeat()
 
 long CMLSlotClient::GetViewSeat()
 {
-    const long own = GetOwnSeat();
-    return own >= 0 ? own : m_shownSeat;
+    return xMachineViewSeat(GetOwnSeat(), m_shownSeat);
 }
 
 long CMLSlotClient::SeatToWindow(long seat)
 {
-    const long window = seat - GetViewSeat() + 1;
-    return seat >= 0 && seat < kQ7Seats && window >= 0 && window <= 2 ? window : -1;
+    return xMachineRowWindow(seat, GetViewSeat(), kQ7Seats);
 }
 
 long CMLSlotClient::WindowToSeat(long window)
 {
-    const long seat = window + GetViewSeat() - 1;
-    return window >= 0 && window <= 2 && seat >= 0 && seat < kQ7Seats ? seat : -1;
+    return xMachineRowSeat(window, GetViewSeat(), kQ7Seats);
 }
 
 long CMLSlotClient::Scroll(long seat)
@@ -232,13 +229,10 @@ long CMLSlotClient::Leave()
     const long own = GetOwnSeat();
     if (own < 0)
         return 0;
-    if (!slotAllocNode || !slotAllocNode->SendInit())
-        return Fail("CMLSlotClient::Leave: Unable to init packet on slotAllocNode.");
-    if (!xAddSlotRequest(*slotAllocNode, kChunkDeAllocateSlot, playerId, own, nullptr))
-        return Fail("CMLSlotClient::Leave: Unable to enter private player data.");
-    if (!slotAllocNode->SendVIVUPacket())
-        return Fail("CMLSlotClient::Leave: Unable to send VIVU packet");
-    return 1;
+    return xSendMachineLeave(slotAllocNode, playerId, own,
+        { "CMLSlotClient::Leave: Unable to init packet on slotAllocNode.",
+            "CMLSlotClient::Leave: Unable to enter private player data.",
+            "CMLSlotClient::Leave: Unable to send VIVU packet" });
 }
 
 long CMLSlotClient::ExitGame()
@@ -377,14 +371,7 @@ long CMLSlotClient::StopSeatSample(long seat, long sample)
 
 long CMLSlotClient::ClientInitSound()
 {
-    m_samples.clear();
-    for (long seat = 0; seat < kQ7Seats; ++seat) {
-        auto samples = std::make_unique<CSampleContainer>(0);
-        for (long i = 0; m_scriptLoaded && i <= kQ7SampleSlowdown; ++i)
-            if (const char* file = m_mainScript.GetResString(10000 + i, nullptr))
-                samples->Load(static_cast<unsigned long>(i), file);
-        m_samples.push_back(std::move(samples));
-    }
+    xLoadMachineSoundSets(m_scriptLoaded ? &m_mainScript : nullptr, kQ7Seats, kQ7SampleSlowdown + 1, m_samples);
     OptionsChanged();
     if (musicObj)
         musicObj->Stop();
@@ -394,21 +381,13 @@ long CMLSlotClient::ClientInitSound()
 long CMLSlotClient::OptionsChanged()
 {
     CClientTableBase::OptionsChanged();
-    COptions* options = panel && m_panelMade ? panel->GetOptions() : nullptr;
-    bool sounds = true;
-    if (options && options->GetBool(kOptionSoundOn, &sounds) && musicObj)
-        for (auto& samples : m_samples)
-            samples->Enable(sounds ? 1 : 0);
+    xSwitchMachineSoundSets(m_samples, panel && m_panelMade ? panel->GetOptions() : nullptr, musicObj != nullptr);
     return 1;
 }
 
 long CMLSlotClient::SetSeatSoundPositions(long view)
 {
-    for (size_t i = 0; i < m_samples.size(); ++i) {
-        const long offset = static_cast<long>(i) - view;
-        m_samples[i]->SetPan(static_cast<short>(offset * 96));
-        m_samples[i]->SetVolume(255 - (offset < 0 ? -offset : offset) * 96);
-    }
+    xPlaceMachineSoundSets(m_samples, view, { 96, 96 });
     return 1;
 }
 

@@ -10,6 +10,11 @@
 // seat's reels in view still turn, the table node's next packet waits in
 // the queue, so that one machine's spins and results are shown in order.
 //
+// The row of windows, the seats' sound sets and leaving a seat are the
+// machine skeleton's (xMachineRow). The table itself is not the skeleton's
+// client table (CMachineClientTable): its window, its machine windows, its
+// requests and its two-spin round are its own.
+//
 // Without a window (bot mode, the headless tests) the machines play without
 // pictures or sounds; the reels still turn on their timer and the samples
 // asked for are recorded.

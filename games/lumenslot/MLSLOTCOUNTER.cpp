@@ -194,12 +194,9 @@ void MLSLOTCOUNTER::StartCountUp(long from)
 
 void MLSLOTCOUNTER::CountTick()
 {
-    if (m_shown + m_step >= m_target) {
-        m_shown = m_target;
+    m_shown = xCounterRunUp(m_shown, m_step, m_target);
+    if (m_shown == m_target)
         m_countUp.Stop();
-    } else {
-        m_shown += m_step;
-    }
     Draw(m_shown);
 }
 

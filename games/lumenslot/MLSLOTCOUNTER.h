@@ -20,6 +20,11 @@
 // While the owner's table replays the server's running state, values are
 // set at once and nothing flashes.
 //
+// The digits, the steps and the count-up are the machine skeleton's
+// counters' rules (xCounterDigits, xCounterStep, xCounterRunUp); where this
+// counter differs (a value beyond its digits leaves them as they were, its
+// flash of its own picture), it says so here.
+//
 // Ownership: the digit controls are the counter's (taken off the window
 // when it is deleted); the pictures are the script's; the owner is lent.
 

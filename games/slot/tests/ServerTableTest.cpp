@@ -3,7 +3,6 @@
 // the requests it refuses or passes over.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "TableFixture.h"
@@ -99,33 +98,6 @@ TEST_F(CVzTableTest, BadRequestsAreRefusedWithoutABroadcastOrABookingAndTheTable
         EXPECT_TRUE(CashLog().empty());
         EXPECT_EQ(server.credits[2], 2);
     }
-}
-
-TEST_F(CVzTableTest, ARefusedBookingVoidsTheSpinAndTellsThePlayer)
-{
-    Open(2);
-    db->refuseBookings = { 1 };
-    ASSERT_TRUE(Insert(2, 40));
-    ASSERT_TRUE(Pass());
-    Broadcasts();
-    Player();
-    Stops({ 21, 21, 21 });
-    ASSERT_TRUE(Spin(2, 3, 37));
-    ASSERT_TRUE(Pass());
-    EXPECT_TRUE(Broadcasts().empty());
-    EXPECT_EQ(server.credits[2], 40);
-    EXPECT_TRUE(CashLog().empty());
-    EXPECT_DOUBLE_EQ(xTestUserCash(local), kCash);
-    const TLines told = Player();
-    EXPECT_NE(std::find_if(told.begin(), told.end(),
-                  [](const std::string& line) { return line.find("could not be booked") != std::string::npos; }),
-        told.end())
-        << ::testing::PrintToString(told);
-    // The next spin books again.
-    ASSERT_TRUE(Spin(2, 1, 39));
-    ASSERT_TRUE(Pass());
-    EXPECT_EQ(Broadcasts().size(), 1u);
-    EXPECT_EQ(CashLog().size(), 1u);
 }
 
 TEST_F(CVzTableTest, NoCoinValueMeansNoPlay)

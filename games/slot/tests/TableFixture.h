@@ -1,7 +1,7 @@
 #pragma once
 // The three-reel slot's server table of the tests: the shared machine table
 // fixture on a table of the first variant (booking codes 250 and 251), and
-// the player's requests by name.
+// the spin by name (the money insert and the cash-out are the fixture's).
 
 #include <string>
 #include <vector>
@@ -18,17 +18,12 @@ protected:
     {
     }
 
-    bool Insert(long seat, long credits, long choice = 1)
-    {
-        return Send("vzprv_moneyinsert", seat, { { "vzdata_mi_credits", credits }, { "vzdata_mi_isbill", choice } });
-    }
     bool Spin(long seat, long bet, long credits, long handlePull = 0)
     {
         return Send("vzprv_spin", seat,
             { { "vzdata_spin_bet", bet }, { "vzdata_spin_credits", credits },
                 { "vzdata_spin_handlepull", handlePull } });
     }
-    bool CashOut(long seat, long credits) { return Send("vzprv_cashout", seat, { { "vzdata_co_credits", credits } }); }
 
     // The table node's lines of the game's broadcasts since the last call.
     std::vector<std::string> Broadcasts() { return BroadcastsOf("vzbrc_"); }

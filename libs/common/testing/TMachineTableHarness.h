@@ -69,6 +69,27 @@ protected:
                 return true;
             });
     }
+    // The shared requests under the table's own names: a money insert of
+    // `credits` with money-in choice `choice`, and a cash-out.
+    bool Insert(long seat, long credits, long choice = 1)
+    {
+        const TMachineMessage& insert = this->server.Spec().moneyInsert;
+        return Send(insert.name, seat, { { insert.items[0], credits }, { insert.items[1], choice } });
+    }
+    bool CashOut(long seat, long credits)
+    {
+        const TMachineMessage& cashOut = this->server.Spec().cashOut;
+        return Send(cashOut.name, seat, { { cashOut.items[0], credits } });
+    }
+    // Whether the player was told, among `told` (the player node's lines),
+    // a line holding `text`.
+    static bool WasTold(const std::vector<std::string>& told, const char* text)
+    {
+        for (const std::string& line : told)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
     // Passes until the table has taken every request (the one a pass it
     // takes), each of which must succeed.
     ::testing::AssertionResult Pass(int passes = 3) { return xRunPasses(this->server, passes); }

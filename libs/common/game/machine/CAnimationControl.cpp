@@ -323,51 +323,70 @@ void CAnimationControl::TimerHandler(unsigned long interval)
         End(0);
         return;
     }
-    const long last = m_frameCount > 0 ? m_frameCount - 1 : 0;
-    switch (m_style) {
-    case kStyleForwardBack:
-    case kStyleForward:
-    case kStyleForwardBackLoop:
-        if (!m_reverse) {
-            if (++m_current > last) {
-                m_current = last;
-                if (m_style == kStyleForward) {
-                    Stop();
-                    End(0);
-                } else {
-                    m_reverse = 1;
-                }
-            }
-        } else if (m_current == 0) {
-            if (m_style == kStyleForwardBackLoop) {
-                m_reverse = 0;
-            } else {
-                Stop();
-                m_current = last;
-                End(0);
-            }
-        } else {
-            --m_current;
-        }
-        break;
-    case kStyleBackward:
-        if (m_current <= 0) {
-            m_current = 0;
-            Stop();
-            End(0);
-        } else {
-            --m_current;
-        }
-        break;
-    case kStyleForwardLoop:
-        if (++m_current > last) {
-            m_current = 0;
-            if (m_callback)
-                m_callback(m_callbackData, this, 1);
-        }
-        break;
-    default:
+    if (m_style < kStyleForwardBack || m_style > kStyleForwardLoop) {
         Stop();
+        return;
+    }
+    const long last = m_frameCount > 0 ? m_frameCount - 1 : 0;
+    const long stood = m_current;
+    switch (xAnimationStep(m_style, last, &m_current, &m_reverse)) {
+    case EAnimStep::Go:
         break;
+    case EAnimStep::End: {
+        // Back and forth, the control stops on the first frame it came back
+        // to; the run's end frame is kept for what follows.
+        const long end = m_current;
+        if (m_style == kStyleForwardBack)
+            m_current = stood;
+        Stop();
+        m_current = end;
+        End(0);
+        break;
+    }
+    case EAnimStep::Wrap:
+        if (m_callback)
+            m_callback(m_callbackData, this, 1);
+        break;
+    }
+}
+
+EAnimStep xAnimationStep(long style, long last, long* frame, long* reverse)
+{
+    switch (style) {
+    case CAnimationControl::kStyleForwardBack:
+    case CAnimationControl::kStyleForward:
+    case CAnimationControl::kStyleForwardBackLoop:
+        if (!*reverse) {
+            if (++*frame > last) {
+                *frame = last;
+                if (style == CAnimationControl::kStyleForward)
+                    return EAnimStep::End;
+                *reverse = 1;
+            }
+        } else if (*frame == 0) {
+            if (style != CAnimationControl::kStyleForwardBackLoop) {
+                *frame = last;
+                return EAnimStep::End;
+            }
+            *reverse = 0;
+        } else {
+            --*frame;
+        }
+        return EAnimStep::Go;
+    case CAnimationControl::kStyleBackward:
+        if (*frame <= 0) {
+            *frame = 0;
+            return EAnimStep::End;
+        }
+        --*frame;
+        return EAnimStep::Go;
+    case CAnimationControl::kStyleForwardLoop:
+        if (++*frame > last) {
+            *frame = 0;
+            return EAnimStep::Wrap;
+        }
+        return EAnimStep::Go;
+    default:
+        return EAnimStep::Go;
     }
 }

@@ -34,6 +34,18 @@ class CAnimationControl;
 
 using TAnimEndCallback = void (*)(void* userData, CAnimationControl* animation, long reason);
 
+// What one step of a frame animation came to: it goes on, it has ended, or
+// (forward looping) it wrapped round to its first frame.
+enum class EAnimStep { Go, End, Wrap };
+// One step of a frame animation by the styles below (0 to 4), whose last
+// frame is `last`: moves *frame and *reverse on. Forward past the last
+// frame: style 1 ends there, styles 0 and 3 turn round on it; back at frame
+// 0: style 3 turns forward, style 0 takes the last frame and ends; style 2
+// ends at frame 0; style 4 wraps to frame 0. Any other style stays where it
+// is. Shared by this control and the poker reels' frame strip (CAnimation):
+// the control draws a frame before it steps, the strip after.
+EAnimStep xAnimationStep(long style, long last, long* frame, long* reverse);
+
 class CAnimationControl : public CTimer {
 public:
     enum : long {

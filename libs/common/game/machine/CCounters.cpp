@@ -67,6 +67,11 @@ long xCounterStep(long rise, const std::vector<long>& pingTable)
     return step > 0 ? step : 1;
 }
 
+long xCounterRunUp(long shown, long step, long target)
+{
+    return shown + step >= target ? target : shown + step;
+}
+
 CCounters::CCounters()
 {
     m_runUp.SetTick([this] { RunUpTick(); });
@@ -248,11 +253,9 @@ void CCounters::RunUpTick()
     // The credits wait while the digits flash.
     if (m_flashShown)
         return;
-    m_shownCredits += m_step;
-    if (m_shownCredits >= m_credits) {
-        m_shownCredits = m_credits;
+    m_shownCredits = xCounterRunUp(m_shownCredits, m_step, m_credits);
+    if (m_shownCredits == m_credits)
         m_runUp.Stop();
-    }
     ShowValue(m_creditDigits, m_shownCredits);
     if (m_owner && m_stepSample >= 0)
         m_owner->PlaySample(m_stepSample, 0);

@@ -40,6 +40,9 @@ long xCounterDigits(long value, long digits, long* frames);
 // The run-up step of a rise: the step of the first (limit, step) pair whose
 // limit is the rise or more, else the last pair's; at least 1.
 long xCounterStep(long rise, const std::vector<long>& pingTable);
+// The value a run-up shows after its next step: `shown` + `step`, at most
+// `target`; the run-up is over once it shows the target.
+long xCounterRunUp(long shown, long step, long target);
 
 class CCounters {
 public:

@@ -100,6 +100,7 @@ long CMachineClientMachine::ClientInitScreen(CResData* script, CSampleContainer*
 
 long CMachineClientMachine::SetPosition(long placement)
 {
+    m_placement = placement;
     if (m_screen)
         m_screen->SetPosition(placement);
     return 1;

@@ -46,6 +46,9 @@ public:
     // background was drawn there (video poker's cards); nothing on reels.
     virtual void DrawOnBackground() { }
     long SetPosition(long placement);
+    // The machine's place in the window (the screen's placements: 0 off the
+    // window, 1 left, 2 right, 3 middle), kept without a window too.
+    long GetPlacement() const { return m_placement; }
     long RefreshAnimations();
     void StopCashout();
     virtual long MachineHandler();
@@ -151,6 +154,7 @@ protected:
     double m_moneyCopy = 0;
     long m_leaveAfterCashout = 0;
     long m_spinning = 0;
+    long m_placement = 0;
 };
 
 COMMON_PUBLIC_END

@@ -6,12 +6,12 @@
 
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/game/machine/CReelServerTable.h"
+#include "common/game/machine/xMachineRow.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/panel/CPlayerIcon.h"
-#include "common/versions/FVersionNames.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -271,7 +271,7 @@ long CMachineClientTable::ReadOptionalParams()
 long CMachineClientTable::CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash)
 {
     m_icons.clear();
-    for (long i = 0; i < 3; ++i) {
+    for (long i = 0; i < kMachineRowWindows; ++i) {
         auto icon = std::make_unique<CPlayerIcon>();
         const long* ids = kIconControls[i];
         CControlBase* join = i == 1 ? m_mainWindow.GetCtrl(kCtlTakeMachine) : nullptr;
@@ -293,17 +293,7 @@ void CMachineClientTable::DestroyPlayerIcons()
 
 long CMachineClientTable::ClientInitSound()
 {
-    m_samples.clear();
-    for (long i = 0; i < kMachineSeats; ++i) {
-        auto samples = std::make_unique<CSampleContainer>(0);
-        // A sound the script does not name, or names outside the working
-        // folder, stays silent; the machine plays on.
-        for (long j = 0; m_scriptLoaded && j < SoundCount(); ++j)
-            if (const char* file = m_mainScript.GetResString(10000 + j, nullptr))
-                if (FVersion_IsSafeName(file))
-                    samples->Load(static_cast<unsigned long>(j), file);
-        m_samples.push_back(std::move(samples));
-    }
+    xLoadMachineSoundSets(m_scriptLoaded ? &m_mainScript : nullptr, kMachineSeats, SoundCount(), m_samples);
     OptionsChanged();
     if (musicObj)
         musicObj->Stop();
@@ -442,8 +432,7 @@ long CMachineClientTable::GetOwnMachine()
 
 long CMachineClientTable::GetViewMachine()
 {
-    const long own = GetOwnMachine();
-    return own >= 0 ? own : m_shownMachine;
+    return xMachineViewSeat(GetOwnMachine(), m_shownMachine);
 }
 
 long CMachineClientTable::LayoutMachines()
@@ -453,12 +442,15 @@ long CMachineClientTable::LayoutMachines()
     SetControlVisible(351, 0);
     SetControlVisible(352, 0);
     const long view = GetViewMachine();
-    if (CMachineClientMachine* middle = Machine(view))
-        middle->SetPosition(kScreenMiddle);
-    if (CMachineClientMachine* left = Machine(view - 1))
-        left->SetPosition(kScreenLeft);
-    if (CMachineClientMachine* right = Machine(view + 1))
-        right->SetPosition(kScreenRight);
+    // The middle place first, then the sides.
+    static constexpr struct {
+        long window;
+        long placement;
+    } kPlaces[] = { { kMachineRowMiddle, kScreenMiddle }, { kMachineRowMiddle - 1, kScreenLeft },
+        { kMachineRowMiddle + 1, kScreenRight } };
+    for (const auto& place : kPlaces)
+        if (CMachineClientMachine* machine = Machine(xMachineRowSeat(place.window, view, kMachineSeats)))
+            machine->SetPosition(place.placement);
     // Beyond either end of the row the side picture stands where a machine
     // would: no lamp of that place stays lit on it.
     CMachineClientMachine* any = Machine(0);
@@ -491,8 +483,7 @@ long CMachineClientTable::UpdateScrollButtons()
 
 long CMachineClientTable::SetSamplePans(long view)
 {
-    for (size_t i = 0; i < m_samples.size(); ++i)
-        m_samples[i]->SetPan(static_cast<short>((static_cast<long>(i) - view) * 64));
+    xPlaceMachineSoundSets(m_samples, view, { 64, 0 });
     return 1;
 }
 

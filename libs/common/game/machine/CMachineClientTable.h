@@ -1,10 +1,22 @@
 #pragma once
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
-// The client half of a reel machine table (the three-reel slot first; the
-// four-reel slot and video poker take it with their own screens): four
-// machines, numbered 0 to 3 from left to right, each one seat. A player
-// takes one machine and plays it on his own; there is no common round.
+// The client half of a reel machine table: four machines, numbered 0 to 3
+// from left to right, each one seat. A player takes one machine and plays it
+// on his own; there is no common round.
+//
+// Who uses which half of the machine skeleton:
+//   client table and machines (this class, CMachineClientMachine,
+//   CMachineScreen): the three-reel slot (vz), the four-reel slot (x3q) and
+//   video poker (qf) with their own screens, brimwave (zw2) with a table of
+//   its own on this one;
+//   server table (CMachineServerTable, CMachineServerBase; CReelServerTable
+//   for reels): vz, x3q, qf, zw2 and the poker reels (q7);
+//   the parts shared without this table (the row of machines and their
+//   sound sets, xMachineRow; the frame steps, xAnimationStep; the counters'
+//   digits and steps, xCounterDigits and xCounterStep; CMachinePartOwner):
+//   the poker reels, whose client table (CMLSlotClient) is its own, as its
+//   window, its machine windows and its requests differ from these.
 //
 // The window shows three machines side by side: the view machine in the
 // middle (the player's own machine, else the machine he looks at), the next

@@ -7,7 +7,7 @@
 #include "common/game/machine/CMachineClientTable.h"
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/game/machine/CReelServerTable.h"
-#include "common/options/COptions.h"
+#include "common/game/machine/xMachineRow.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/panel/CPlayerIcon.h"
@@ -101,7 +101,7 @@ long CMachineClientTable::UpdatePlayerIcon(long icon, long show)
     CPlayerIcon& player = *m_icons[static_cast<size_t>(icon)];
     if (!show)
         return player.SetPlayMode(0);
-    const long seat = GetViewMachine() + icon - 1;
+    const long seat = xMachineRowSeat(icon, GetViewMachine(), kMachineSeats);
     if (!HasSeat(seat))
         return player.SetPlayMode(0);
     const size_t at = static_cast<size_t>(seat);
@@ -450,13 +450,10 @@ long CMachineClientTable::SendLeaveMachine()
     const long own = GetOwnMachine();
     if (own < 0)
         return 1;
-    if (!slotAllocNode || !slotAllocNode->SendInit())
-        return Fail("CVZClientTable::SendLeaveMachine(), unable to init packet on slotAllocNode!");
-    if (!xAddSlotRequest(*slotAllocNode, kChunkDeAllocateSlot, playerId, own, nullptr))
-        return Fail("CVZClientTable::SendLeaveMachine(), unable to enter private player data!");
-    if (!slotAllocNode->SendVIVUPacket())
-        return Fail("CVZClientTable::SendLeaveMachine(), unable to send VIVU packet!");
-    return 1;
+    return xSendMachineLeave(slotAllocNode, playerId, own,
+        { "CVZClientTable::SendLeaveMachine(), unable to init packet on slotAllocNode!",
+            "CVZClientTable::SendLeaveMachine(), unable to enter private player data!",
+            "CVZClientTable::SendLeaveMachine(), unable to send VIVU packet!" });
 }
 
 // --- the end of the replay and the window ----------------------------------------------
@@ -608,11 +605,7 @@ long CMachineClientTable::ExitGame()
 long CMachineClientTable::OptionsChanged()
 {
     CClientTableBase::OptionsChanged();
-    COptions* options = panel && m_panelMade ? panel->GetOptions() : nullptr;
-    bool sounds = true;
-    if (options && options->GetBool(kOptionSoundOn, &sounds) && musicObj)
-        for (auto& samples : m_samples)
-            samples->Enable(sounds ? 1 : 0);
+    xSwitchMachineSoundSets(m_samples, panel && m_panelMade ? panel->GetOptions() : nullptr, musicObj != nullptr);
     return 1;
 }
 

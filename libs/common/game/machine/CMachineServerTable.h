@@ -2,7 +2,8 @@
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
 // The server half of a table of machines (the three-reel and four-reel
-// slots, video poker and the machine games built after them): four seats,
+// slots, video poker, brimwave and the poker reels; CMachineClientTable's
+// header says who uses which half of the skeleton): four seats,
 // each with a machine of its own, every machine played on its own with no
 // common round. The table keeps what the player has in each machine (its
 // credits, in whole coins of the table's coin value) and outside it (the

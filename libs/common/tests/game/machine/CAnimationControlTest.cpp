@@ -34,6 +34,53 @@ const char* const kScript = "; script\n"
                             "{ = Window, IDW_MACHINE\n    Create = \"\", 0, 0, 200, 100, 0\n"
                             "    CreateStatic = IDC_GLASS, \"\", 0, 0, 50, 50, CNTRL_TRANSPARENT\n}\n";
 
+TEST(xAnimationStepTest, EveryStyleStepsTurnsAndEndsAsItsRuleSays)
+{
+    // Four frames (the last is 3): each case starts from a frame and a
+    // direction and takes steps until the run ends, wraps, or has taken
+    // six; it lists the frames stepped to and what the last step came to.
+    constexpr long kLast = 3;
+    struct TCase {
+        const char* name;
+        long style;
+        long frame;
+        long reverse;
+        std::vector<long> frames;
+        EAnimStep last;
+        long reverseAfter;
+    };
+    const TCase cases[] = {
+        { "forward ends on the last frame", CAnimationControl::kStyleForward, 0, 0, { 1, 2, 3, 3 }, EAnimStep::End, 0 },
+        { "forth and back turns on the last frame and ends taking it", CAnimationControl::kStyleForwardBack, 1, 0,
+            { 2, 3, 3, 2, 1, 0 }, EAnimStep::Go, 1 },
+        { "back to the first frame, forth and back takes the last and ends", CAnimationControl::kStyleForwardBack, 1, 1,
+            { 0, 3 }, EAnimStep::End, 1 },
+        { "backward ends on the first frame", CAnimationControl::kStyleBackward, 3, 0, { 2, 1, 0, 0 }, EAnimStep::End,
+            0 },
+        { "looping forth and back turns forward at the first frame", CAnimationControl::kStyleForwardBackLoop, 1, 1,
+            { 0, 0, 1, 2, 3, 3 }, EAnimStep::Go, 1 },
+        { "forward looping wraps to the first frame", CAnimationControl::kStyleForwardLoop, 1, 0, { 2, 3, 0 },
+            EAnimStep::Wrap, 0 },
+        { "an unknown style stands still", 9, 2, 0, { 2, 2, 2, 2, 2, 2 }, EAnimStep::Go, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        long frame = c.frame;
+        long reverse = c.reverse;
+        std::vector<long> frames;
+        EAnimStep step = EAnimStep::Go;
+        while (frames.size() < 6) {
+            step = xAnimationStep(c.style, kLast, &frame, &reverse);
+            frames.push_back(frame);
+            if (step != EAnimStep::Go)
+                break;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(step, c.last);
+        EXPECT_EQ(reverse, c.reverseAfter);
+    }
+}
+
 struct TEnd {
     long reason;
     long frame;

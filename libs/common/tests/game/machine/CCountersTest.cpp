@@ -48,6 +48,25 @@ TEST(xCounterStepTest, FirstLimitAtOrAboveTheRiseElseTheLast)
         EXPECT_EQ(xCounterStep(c[0], table), c[1]) << c[0];
 }
 
+TEST(xCounterRunUpTest, StepsOnToTheTargetAndNeverPastIt)
+{
+    struct TCase {
+        long shown;
+        long step;
+        long target;
+        long next;
+    };
+    const TCase cases[] = {
+        { 0, 5, 20, 5 },
+        { 15, 5, 20, 20 },
+        { 18, 5, 20, 20 },
+        // A target below the value on show is reached at once.
+        { 30, 5, 20, 20 },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(xCounterRunUp(c.shown, c.step, c.target), c.next) << c.shown << " + " << c.step;
+}
+
 class CCountersTest : public CMachinePartTest {
 protected:
     void SetUp() override

@@ -1,16 +1,17 @@
 // The machine skeleton's server table on a minimal game of its own: one
 // request ("ttprv_play", a bet of 1 to 3 coins that wins twice the bet),
-// the shared money insert and cash-out. What every machine game does alike
-// is tested here once: whose request counts, a play booked in one
-// settlement before its broadcast, a refused booking that voids the play
+// the shared money insert and cash-out; and the skeleton's reel table on the
+// minimal reel game of these tests. What every machine game does alike is
+// tested here once: whose request counts, a play booked in one settlement
+// before its broadcast, a refused booking that voids the play (or the spin)
 // and tells the player.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "TtMachineGame.h"
 #include "common/game/machine/CMachineServerBase.h"
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/testing/TMachineTableHarness.h"
@@ -20,27 +21,6 @@ namespace {
 using TLines = std::vector<std::string>;
 
 constexpr long kTtTableId = 1090001;
-constexpr long kTtMaxBet = 3;
-
-const TMachineTableSpec kTtSpec = {
-    "MTT",
-    "CTtServerTable",
-    300,
-    301,
-    119,
-    115,
-    false,
-    { "ttprv_moneyinsert", 2, { "ttdata_mi_credits", "ttdata_mi_isbill" } },
-    { "ttprv_cashout", 1, { "ttdata_co_credits" } },
-    4,
-    "ttbrc_moneyinsert",
-    "ttbrc_cashout",
-    "ttdata_virtualmoney",
-    "ttgamespec_coinval",
-    nullptr,
-    "ttgamespec_betlimits",
-    false,
-};
 
 const TMachineMessage kTtMessages[] = { { "ttprv_play", 1, { "ttdata_play_bet" } } };
 
@@ -57,7 +37,7 @@ protected:
 class CTtServerTable : public CMachineServerTable {
 public:
     CTtServerTable()
-        : CMachineServerTable(kTtSpec)
+        : CMachineServerTable(kTtTableSpec)
     {
     }
 
@@ -90,12 +70,8 @@ protected:
 class CMachineServerTableTest : public TMachineTableHarness<CTtServerTable> {
 protected:
     CMachineServerTableTest()
-        : TMachineTableHarness(kTtSpec.tableType, kTtTableId)
+        : TMachineTableHarness(kTtTableSpec.tableType, kTtTableId)
     {
-    }
-    bool Insert(long seat, long credits)
-    {
-        return Send("ttprv_moneyinsert", seat, { { "ttdata_mi_credits", credits }, { "ttdata_mi_isbill", 1 } });
     }
     bool Play(long seat, long bet) { return Send("ttprv_play", seat, { { "ttdata_play_bet", bet } }); }
     bool PlayAs(unsigned long player, long seat, long bet)
@@ -140,10 +116,7 @@ TEST_F(CMachineServerTableTest, ARefusedBookingVoidsThePlayAndTellsThePlayer)
     EXPECT_NE(xCurrentErrorText().find("CTtServerTable::Play: [decincusercash]"), std::string::npos)
         << xCurrentErrorText();
     const TLines told = Player();
-    EXPECT_NE(std::find_if(told.begin(), told.end(),
-                  [](const std::string& line) { return line.find("could not be booked") != std::string::npos; }),
-        told.end())
-        << ::testing::PrintToString(told);
+    EXPECT_TRUE(WasTold(told, "could not be booked")) << ::testing::PrintToString(told);
     // The next play books again.
     ASSERT_TRUE(Play(2, 1));
     ASSERT_TRUE(Pass());
@@ -175,4 +148,64 @@ TEST_F(CMachineServerTableTest, ARequestSpeaksForThePlayerOfItsLinkAtHisOwnMachi
     EXPECT_TRUE(Broadcasts().empty());
     EXPECT_TRUE(CashLog().empty());
     EXPECT_EQ(server.credits[2], 40);
+}
+
+namespace {
+
+class CReelServerTableTest : public TMachineTableHarness<CTtReelServerTable> {
+protected:
+    CReelServerTableTest()
+        : TMachineTableHarness(kTtTableType, kTtTableId)
+    {
+    }
+    bool Spin(long seat, long bet, long credits)
+    {
+        return Send("ttprv_spin", seat,
+            { { "ttdata_spin_bet", bet }, { "ttdata_spin_credits", credits }, { "ttdata_spin_handlepull", 0 } });
+    }
+    TLines Broadcasts() { return BroadcastsOf("ttbrc_"); }
+};
+
+} // namespace
+
+TEST_F(CReelServerTableTest, ASpinIsBookedInOneSettlementThenBroadcastWithItsStops)
+{
+    Open(2);
+    ASSERT_TRUE(Insert(2, 40));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Stops({ kTtStopOne, kTtStopOne, kTtStopOne });
+    ASSERT_TRUE(Spin(2, 3, 37));
+    ASSERT_TRUE(Pass());
+    // Three coins of 0.25 staked, six won (three 1s pay twice the bet).
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 0.75 300 1.50 301" }));
+    const TLines lines = Broadcasts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("ttbrc_spin"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("ttdata_spin_reel_positions 1 1 1"), std::string::npos) << lines[0];
+    EXPECT_EQ(server.credits[2], 43);
+}
+
+TEST_F(CReelServerTableTest, ARefusedBookingVoidsTheSpinAndTellsThePlayer)
+{
+    Open(2);
+    db->refuseBookings = { 1 };
+    ASSERT_TRUE(Insert(2, 40));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Player();
+    Stops({ kTtStopOne, kTtStopOne, kTtStopOne });
+    ASSERT_TRUE(Spin(2, 3, 37));
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_EQ(server.credits[2], 40);
+    EXPECT_TRUE(CashLog().empty());
+    EXPECT_DOUBLE_EQ(xTestUserCash(local), kCash);
+    const TLines told = Player();
+    EXPECT_TRUE(WasTold(told, "could not be booked")) << ::testing::PrintToString(told);
+    // The next spin books again.
+    ASSERT_TRUE(Spin(2, 1, 39));
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Broadcasts().size(), 1u);
+    EXPECT_EQ(CashLog().size(), 1u);
 }
