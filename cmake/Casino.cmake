@@ -34,7 +34,10 @@ endfunction()
 # CASINO_TEST_DATA names the
 # folder's data/, where the test support finds the program's golden pictures.
 function(casino_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL;TIMEOUT" "LIBS;SUBDIRS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   if(NOT CASINO_TESTS)
     return()
   endif()
@@ -54,13 +57,14 @@ function(casino_add_tests name)
   target_compile_definitions(${name} PRIVATE CASINO_TEST_DATA="${ARG_DIR}/data")
   if(ARG_LABEL)
     # A road through the real program takes a minute alone and more beside
-    # the other window tests on a machine of two cores.
+    # the other window tests on a machine of two cores (TIMEOUT: seconds a
+    # case may take, 300 unless given).
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       NO_PRETTY_VALUES
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   else()
     # The headless drivers are the test support's default (TestGlobals.cpp):
     # gtest_discover_tests passes only the first entry of a list property.

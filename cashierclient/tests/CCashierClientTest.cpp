@@ -152,8 +152,8 @@ TEST_F(CCashierClientTest, TheFirstItemsTheFirstAnswerAndTheStartScriptOpenTheCa
     EXPECT_EQ(client.GetHelpTexts().size(), 1u);
     EXPECT_EQ(client.GetGcAccounts().size(), 2u);
     EXPECT_EQ(Text(1001, "IDC_CM_WELCOME"), "Welcome to the cashier, Lucky");
-    EXPECT_EQ(Text(1001, "IDC_CM_BALANCE"), "Your balance:  250.00 EUR");
-    EXPECT_EQ(Text(1001, "IDC_CM_BONUS"), "Bonus balance:  0.00 EUR");
+    EXPECT_EQ(Text(1001, "IDC_CM_BALANCE"), "Your balance:  250.00 USD");
+    EXPECT_EQ(Text(1001, "IDC_CM_BONUS"), "Bonus balance:  0.00 USD");
     EXPECT_EQ(Text(1001, "IDC_CM_EMAIL"), "Receipts go to:  ann@example.org");
     EXPECT_EQ(Text(1001, "IDC_CASHIERHELP"),
               "Deposit money to play for real, or withdraw your winnings.\n\nEvery transfer shows in your cashier log.\n\n");
@@ -643,7 +643,7 @@ TEST_F(CCashierClientTest, ALocalAccountIsRegisteredAndADepositByBankTransferAnn
     EXPECT_EQ(process.Registrations().back(), "bank transfer GC1 to GC-NL-1 noted");
     const Texts hidden = {Text(confirm, "IDE_GC_SPECIALID"), Text(confirm, "IDE_GC_SWIFTCODE"),
                           Text(confirm, "IDE_GC_ISO"), Text(confirm, "IDE_GC_CUSTID"), Text(confirm, "IDE_GC_CURRENCY")};
-    EXPECT_EQ(hidden, (Texts{"GC-NL-1", "LOOPNL2A", "NLD", std::to_string(m_player), "EUR"}));
+    EXPECT_EQ(hidden, (Texts{"GC-NL-1", "LOOPNL2A", "NLD", std::to_string(m_player), "USD"}));
     const std::string written = page();
     for (const char* row : {"<td>Loopback Bank</td>", "<td>Amsterdam</td>", "<td>GlobalCollect</td>",
                             "<td>NL00LOOP0123456789</td>", "<td class=\"reference\">GC1</td>"})

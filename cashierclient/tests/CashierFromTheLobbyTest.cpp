@@ -72,6 +72,7 @@ protected:
         TLoginRecord& login = m_client->GetLoginRecord();
         login.userName = "ann";
         login.password = "pw of ann";
+        login.cash = 250.0;
         m_lobby = &m_steps->Lobby(*m_client);
         ASSERT_EQ(m_lobby->LoadGameMenu(), 1) << Error();
         ASSERT_EQ(m_lobby->Create(), 1) << Error();
@@ -129,7 +130,12 @@ TEST_F(CashierFromTheLobbyTest, TheLobbysCashierLogsInShowsTheFirstAnswerAndLeav
     onPass = nullptr;
     EXPECT_EQ(states, (std::vector<unsigned long>{kOpenCashier, kCashierRunning, kCloseCashier, kStateLobby}))
         << Error();
-    EXPECT_NE(balance, "") << "the first answer's balance was shown";
+    // One currency: the cashier names the one the lobby writes the same
+    // account's money in.
+    EXPECT_EQ(balance, "Your balance:  250.00 USD");
+    const CControlBase* lobbyCash = WindowControl(kLobbyWindow, kLobbyCash);
+    ASSERT_NE(lobbyCash, nullptr);
+    EXPECT_STREQ(lobbyCash->GetText(), "$250.00");
     EXPECT_TRUE(left);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_FALSE(WindowOpen(kCashierMainWindow));

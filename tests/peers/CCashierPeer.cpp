@@ -65,12 +65,17 @@ std::map<std::string, std::string> TransferValues(CKCBL* request)
     return values;
 }
 
+// The players' accounts are kept in US dollars, the currency the client's
+// lobby writes every amount in ("$%s"): the cashier names the same one, and
+// its banks take the same, since what a player pays in is booked as it is.
+constexpr const char* kCurrency = "USD";
+
 // The cashier's banks in the players' countries that a deposit by bank
 // transfer is paid to: country code, bank, city, account, special id,
 // SWIFT code, currency.
 const char* const kGcAccounts[][7] = {
-    {"NLD", "Loopback Bank", "Amsterdam", "NL00LOOP0123456789", "GC-NL-1", "LOOPNL2A", "EUR"},
-    {"DEU", "Ruecklauf Bank", "Berlin", "DE00LOOP0123456789", "GC-DE-1", "LOOPDEBB", "EUR"},
+    {"NLD", "Loopback Bank", "Amsterdam", "NL00LOOP0123456789", "GC-NL-1", "LOOPNL2A", kCurrency},
+    {"DEU", "Ruecklauf Bank", "Berlin", "DE00LOOP0123456789", "GC-DE-1", "LOOPDEBB", kCurrency},
 };
 
 // Whether the cashier has a bank in the country of that name.
@@ -353,7 +358,7 @@ void CCashierPeer::FirstAnswer(long player)
         {"UserEmail", user.email},
         {"Nick", user.nick},
         {"Balance", Money(user.cash)},
-        {"Currency", "EUR"},
+        {"Currency", kCurrency},
         {"BonusBalance", "0.00"},
         {"SecCodeAmount", Money(m_script.securityLimit)},
         {"ServerYear", "2024"},

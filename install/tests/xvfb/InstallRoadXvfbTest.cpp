@@ -1,13 +1,15 @@
 // A player's road through install and casino in real windows: a working
 // folder that holds the casino without its games, a loopback FTP site with
 // TLS made by the install builder from the games' files, the installer
-// fetching and unpacking two games and starting the casino, whose lobby
-// offers them; then the installer again removes one, and the lobby no longer
+// fetching and unpacking three games (blackjack, keno and video poker) and
+// starting the casino, whose lobby offers them and where a round of each is
+// played; then the installer again removes one, and the lobby no longer
 // offers it. The screens must equal the golden pictures (tests/xvfb/data/gui/),
 // which were looked at before they were committed.
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "InstallXvfbFixture.h"
 
@@ -15,10 +17,10 @@ namespace {
 
 using namespace install_xvfb;
 
-// Where things stand in the installer's window: the game list's first two
+// Where things stand in the installer's window: the game list's first three
 // boxes, the Install and Quit buttons, and the OK / Yes / No of the modal
 // windows (notice, question, summary).
-constexpr long kFirstBoxX = 28, kFirstBoxY = 59, kSecondBoxY = 81;
+constexpr long kFirstBoxX = 28, kFirstBoxY = 59, kSecondBoxY = 81, kThirdBoxY = 103;
 constexpr long kFirstTickX = 23, kFirstTickY = 60;
 constexpr long kInstallX = 213, kInstallY = 433;
 constexpr long kQuitX = 301, kQuitY = 433;
@@ -32,6 +34,8 @@ constexpr long kCasinoWidth = 800, kCasinoHeight = 600;
 constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
 constexpr long kTileX = 80, kTileY = 160;
+// The lobby's tiles, left to right, and their row.
+constexpr long kFirstTileX = 126, kSecondTileX = 263, kThirdTileX = 400, kTilesY = 210;
 // The casino's member form: a point of its title bar, its nick field and
 // its OK button.
 constexpr long kFormTitleX = 300, kFormTitleY = 70;
@@ -39,6 +43,10 @@ constexpr long kFormNickX = 600, kFormNickY = 135;
 constexpr long kFormOkX = 525, kFormOkY = 487;
 // A game's join table: a point of its room digit's gold plate.
 constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
+
+// The program and lobby script of each game the road installs.
+constexpr const char* kGameFiles[] = { "qj.so", "xrs/qj_lobby.xrs", "qk.so", "xrs/qk_lobby.xrs", "qf.so",
+    "xrs/qf_lobby.xrs" };
 
 class InstallRoadXvfbTest : public InstallXvfbTest {
 protected:
@@ -59,7 +67,7 @@ protected:
     }
 
     // The module lists of the folder from a recipe of the staged recipe's
-    // two games and the casino's own module, then the two games' files moved
+    // games named and the casino's own module, then those games' files moved
     // to the build folder of the install builder with their build list.
     void SplitOffTheGames(const std::vector<std::string>& games)
     {
@@ -198,8 +206,10 @@ protected:
 
     // From the lobby, the game's tile opens its join table, and its first
     // table opens (the options window's "Open the table" at optionsX,
-    // optionsY answered by Return).
-    void ToTheFirstTable(long tileX, long tileY, long optionsX, long optionsY, std::vector<uint8_t>& window)
+    // optionsY; `choose` makes the player's choices before Return opens
+    // the table).
+    void ToTheFirstTable(long tileX, long tileY, long optionsX, long optionsY, std::vector<uint8_t>& window,
+        const std::function<void()>& choose = {})
     {
         std::string reason;
         ClickAt(tileX, tileY);
@@ -208,17 +218,16 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ClickAt(60, 215);
         ASSERT_TRUE(WaitForCasino(optionsX, optionsY, 104, 52, 24, window, reason)) << reason;
+        if (choose)
+            choose();
         ASSERT_EQ(Tool({ "key", "Return" }), 0);
     }
 
-    // Caribbean stud (the first tile) opens its first table, which stands: the panel's "Exit"
-    // and the table's "Table info".
-    void CaribbeanTable(std::vector<uint8_t>& window)
+    // The table's "Exit" (the panel's, at the top right) back to the join
+    // table, and its "Lobby" back to the lobby.
+    void BackToTheLobby(std::vector<uint8_t>& window)
     {
         std::string reason;
-        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(126, 210, 268, 457, window));
-        ASSERT_TRUE(WaitForCasino(760, 14, 104, 52, 24, window, reason)) << reason;
-        ASSERT_TRUE(WaitForCasino(650, 104, 104, 52, 24, window, reason)) << reason;
         ClickAt(770, 21);
         ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
         ClickAt(753, 35);
@@ -238,6 +247,78 @@ protected:
         const uint8_t* p = &window[static_cast<size_t>((y * kCasinoWidth + x) * 3)];
         return std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24;
     }
+    // The casino's window once the pixel is no longer near the colour.
+    void WaitUntilNot(long x, long y, int r, int g, int b, std::vector<uint8_t>& window)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        do {
+            ASSERT_NO_FATAL_FAILURE(CasinoFrame(window));
+            if (!Near(window, x, y, r, g, b))
+                return;
+        } while (std::chrono::steady_clock::now() < deadline);
+        FAIL() << "(" << x << ", " << y << ") stayed near " << r << ", " << g << ", " << b;
+    }
+
+    // Keno (its tile at tileX) opens its first lounge with a draw every ten
+    // seconds; the player takes the middle seat, picks five numbers, buys
+    // one round, sees it drawn (the play buttons light again), leaves the
+    // seat and the lounge, and comes back to the lobby.
+    void KenoRound(long tileX, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(tileX, kTilesY, 268, 423, window, [this] { ClickAt(275, 384); }));
+        ASSERT_TRUE(WaitForCasino(760, 14, 104, 52, 24, window, reason)) << reason;
+        ASSERT_TRUE(WaitForCasino(kKenoSitFaceX, kKenoSitFaceY, 104, 52, 24, window, reason)) << reason;
+        ClickAt(kKenoSitFaceX + 40, kKenoSitFaceY + 8);
+        ASSERT_NO_FATAL_FAILURE(WaitUntilNot(kKenoSitFaceX, kKenoSitFaceY, 104, 52, 24, window));
+        for (long number : { 7, 19, 33, 46, 72 })
+            ClickAt(14 + (number - 1) % 10 * 40 + 20, 36 + (number - 1) / 10 * 25 + 12);
+        ASSERT_TRUE(WaitForCasino(kKenoPlayFaceX, kKenoPlayFaceY, 104, 52, 24, window, reason)) << reason;
+        ClickAt(kKenoPlayFaceX + 48, kKenoPlayFaceY - 8);
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 560) }), 0);
+        ASSERT_NO_FATAL_FAILURE(WaitUntilNot(kKenoPlayFaceX, kKenoPlayFaceY, 104, 52, 24, window));
+        ASSERT_TRUE(WaitForCasino(kKenoPlayFaceX, kKenoPlayFaceY, 104, 52, 24, window, reason))
+            << "the round was not drawn: " << reason;
+        ClickAt(730, 252);
+        ASSERT_TRUE(WaitForCasino(kKenoSitFaceX, kKenoSitFaceY, 104, 52, 24, window, reason)) << reason;
+        ASSERT_NO_FATAL_FAILURE(BackToTheLobby(window));
+    }
+    // Keno's lounge: a point of the face of the middle seat's "Sit here",
+    // and of "1 round" (the play buttons light together).
+    static constexpr long kKenoSitFaceX = 569, kKenoSitFaceY = 344;
+    static constexpr long kKenoPlayFaceX = 446, kKenoPlayFaceY = 292;
+
+    // Video poker (its tile at tileX) opens its first row at the first coin
+    // value; the player takes the machine in view, inserts the panel's chip
+    // of 5 dollars, deals at the top bet and draws, cashes out (the machine
+    // is free again), and leaves the row for the lobby.
+    void VideoPokerRound(long tileX, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        constexpr int kBlue[] = { 24, 52, 104 };
+        const auto up = [&](long x, long y, const int* colour) {
+            return WaitForCasino(x, y, colour[0], colour[1], colour[2], window, reason);
+        };
+        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(tileX, kTilesY, 300, 350, window));
+        // "Play here", "Insert" (after the chip), "Bet max", "Deal/Draw"
+        // (red while the draw is due) and "Cash out": a point of each face
+        // and its middle.
+        ASSERT_TRUE(up(391, 14, kBlue)) << reason;
+        ClickAt(418, 22);
+        ASSERT_TRUE(up(244, 423, kBlue)) << reason;
+        ClickAt(94, 560);
+        ClickAt(274, 430);
+        ASSERT_TRUE(up(330, 395, kBlue)) << reason;
+        ClickAt(360, 402);
+        constexpr int kRed[] = { 150, 20, 24 };
+        ASSERT_TRUE(up(416, 395, kRed)) << "no draw: " << reason;
+        ClickAt(446, 402);
+        ASSERT_TRUE(up(330, 423, kBlue)) << "the hand did not end: " << reason;
+        ClickAt(360, 430);
+        ASSERT_NO_FATAL_FAILURE(WaitUntilNot(330, 423, kBlue[0], kBlue[1], kBlue[2], window));
+        ASSERT_TRUE(up(391, 14, kBlue)) << "the machine was not freed: " << reason;
+        ASSERT_NO_FATAL_FAILURE(BackToTheLobby(window));
+    }
 
     // Blackjack (the first tile) opens its first table; the player sits at
     // the middle seat, bets 25 and plays the round out, standing whenever
@@ -246,7 +327,7 @@ protected:
     void BlackjackRound(std::vector<uint8_t>& window)
     {
         std::string reason;
-        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(126, 210, 268, 469, window));
+        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(kFirstTileX, kTilesY, 268, 469, window));
         ASSERT_TRUE(WaitForCasino(kLeaveTableX, kLeaveTableY, 104, 52, 24, window, reason)) << reason;
         ASSERT_TRUE(WaitForCasino(kSitX, kSitY, 104, 52, 24, window, reason)) << reason;
         ClickAt(kSitX, kSitY);
@@ -306,7 +387,13 @@ protected:
     // A game's download time and the total's show once the speed
     // measurement has a figure, which depends on the machine: they are
     // painted over (the total only where no window covers it).
-    static void HideTimes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 258, 48, 74, 44); }
+    static void HideTimes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 258, 48, 74, 66); }
+    // The sizes' column of the three games (the fixture's covers two rows).
+    static void HideGameSizes(std::vector<uint8_t>& window)
+    {
+        HideSizes(window);
+        PaintOver(window, kWidth, 166, 92, 56, 22);
+    }
     static void HideTotalTime(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 120, 238, 214, 20); }
     // The total size follows every change to the games' files (the sizes'
     // column is the fixture's): the road checks the files on disk instead.
@@ -317,10 +404,10 @@ protected:
     std::string m_served;
 };
 
-TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemovedLeavesIt)
+TEST_F(InstallRoadXvfbTest, ThreeGamesInstalledFromTheSiteArePlayedInTheLobbyAndOneRemovedLeavesIt)
 {
-    ASSERT_NO_FATAL_FAILURE(SplitOffTheGames({ "qj", "vq" }));
-    for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
+    ASSERT_NO_FATAL_FAILURE(SplitOffTheGames({ "qj", "qk", "qf" }));
+    for (const char* file : kGameFiles)
         ASSERT_FALSE(fs::exists(m_folder + "/" + file)) << file;
 
     std::ofstream(m_site + "/install_param.txt")
@@ -330,7 +417,8 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     std::ofstream(m_folder + "/install_ftp.lst") << SitesChunk(site.Port());
     const std::string served = m_folder + "/served_srvmap.lst";
     std::ofstream(served) << m_served << SitesChunk(site.Port());
-    const std::string port = StartInfoServer(served);
+    // The installer asks it again after the rounds in the casino.
+    const std::string port = StartInfoServer(served, "900");
     ASSERT_FALSE(port.empty()) << "the info server did not start";
     ASSERT_NO_FATAL_FAILURE(WriteInfoScript(port));
 
@@ -340,21 +428,21 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     std::vector<uint8_t> window;
     ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
     HideTimes(window);
-    HideSizes(window);
+    HideGameSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_notice"), "");
     ClickAt(kNoticeOkX, kNoticeOkY);
     ASSERT_NO_FATAL_FAILURE(GameList(window));
 
-    // Both games chosen, then installed.
-    ClickAt(kFirstBoxX, kFirstBoxY);
-    ClickAt(kFirstBoxX, kSecondBoxY);
+    // The three games chosen, then installed.
+    for (long box : { kFirstBoxY, kSecondBoxY, kThirdBoxY })
+        ClickAt(kFirstBoxX, box);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_NO_FATAL_FAILURE(GameList(window));
     KeepPicture(window, "install_road_chosen");
     HideTimes(window);
     HideTotalTime(window);
-    HideSizes(window);
+    HideGameSizes(window);
     HideTotalSize(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_chosen"), "");
     ClickAt(kInstallX, kInstallY);
@@ -362,17 +450,17 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     // The summary offers the casino, its box ticked.
     ASSERT_NO_FATAL_FAILURE(Modal(window, kSummaryOkX, kSummaryOkY));
     KeepPicture(window, "install_road_summary");
-    HideSizes(window);
+    HideGameSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_summary"), "");
-    for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
+    for (const char* file : kGameFiles)
         EXPECT_TRUE(fs::exists(m_folder + "/" + file)) << file;
     ClickAt(kSummaryOkX, kSummaryOkY);
     EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
 
-    // The casino the installer started offers both games.
+    // The casino the installer started offers the three games.
     std::vector<uint8_t> lobby;
     ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby, "quorvel"));
-    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
+    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_three"), "");
     // The play money's account is the player's alone: c2user.db and the
     // install's own password, kept in the settings store outside the
     // working folder.
@@ -384,7 +472,12 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     EXPECT_EQ(fs::status(stored).permissions() & others, fs::perms::none);
     EXPECT_EQ(ReadFile(stored).find("quillpod"), std::string::npos) << "not the built-in password";
     const std::vector<uint8_t> firstLobby = lobby;
+    // Every game the installer delivered plays a round: each script it
+    // packed reads (a game that fails to start ends the casino with an
+    // error instead).
     ASSERT_NO_FATAL_FAILURE(BlackjackRound(lobby));
+    ASSERT_NO_FATAL_FAILURE(KenoRound(kSecondTileX, lobby));
+    ASSERT_NO_FATAL_FAILURE(VideoPokerRound(kThirdTileX, lobby));
     StopCasino();
 
     // The installer again: blackjack unticked by a tap (the pointer arriving
@@ -395,15 +488,16 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ClickAt(kInstallX, kInstallY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
     KeepPicture(window, "install_road_remove_question");
-    HideSizes(window);
+    HideGameSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_remove_question"), "");
     ClickAt(kQuestionYesX, kQuestionYesY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
-    HideSizes(window);
+    HideGameSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_removed"), "");
     EXPECT_FALSE(fs::exists(m_folder + "/qj.so"));
     EXPECT_FALSE(fs::exists(m_folder + "/xrs/qj_lobby.xrs"));
-    EXPECT_TRUE(fs::exists(m_folder + "/vq.so"));
+    EXPECT_TRUE(fs::exists(m_folder + "/qk.so"));
+    EXPECT_TRUE(fs::exists(m_folder + "/qf.so"));
     ClickAt(kNoticeOkX, kNoticeOkY);
     ASSERT_NO_FATAL_FAILURE(GameList(window));
     ClickAt(kQuitX, kQuitY);
@@ -411,19 +505,16 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ClickAt(kQuestionYesX, kQuestionYesY);
     EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
 
-    // The casino offers caribbean stud alone.
+    // The casino offers keno and video poker alone.
     m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino" }, -1);
     ASSERT_GT(m_pid, 0);
     ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
-    // The balance is what the blackjack round left, which the cards decide:
-    // the first lobby's stands in its place.
+    // The balance is what the rounds left, which the cards and the draw
+    // decide: the first lobby's stands in its place.
     for (long row = 34; row < 56; ++row)
         std::copy_n(firstLobby.begin() + (row * kCasinoWidth + 20) * 3, 180 * 3,
             lobby.begin() + (row * kCasinoWidth + 20) * 3);
-    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_one"), "");
-    // The game the installer delivered plays: each script it packed reads
-    // (a game that fails to start ends the casino with an error instead).
-    ASSERT_NO_FATAL_FAILURE(CaribbeanTable(lobby));
+    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
 }
 
 } // namespace

@@ -169,12 +169,12 @@ protected:
 
     pid_t Spawn(const std::vector<std::string>& words, int out) { return SpawnInFolder(m_folder, words, out); }
 
-    // The loopback info server serving the list; its port, "" when it did
-    // not start.
-    std::string StartInfoServer(const std::string& serverList)
+    // The loopback info server serving the list for that many seconds; its
+    // port, "" when it did not start.
+    std::string StartInfoServer(const std::string& serverList, const char* seconds = "120")
     {
         const std::vector<std::string> printed = SpawnPrinting(m_folder,
-            { INFO_PEER_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", serverList, "0", "120" },
+            { INFO_PEER_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", serverList, "0", seconds },
             m_info);
         return printed.empty() ? "" : printed[0];
     }
@@ -239,7 +239,7 @@ protected:
         options.certFile = CASINO_TLS_DIR "/server.pem";
         options.keyFile = CASINO_TLS_DIR "/server.key";
         options.users = { { kFtpUser, kFtpPassword } };
-        options.maxSeconds = 300;
+        options.maxSeconds = 900;
         options.logFile = root + ".log";
         return site.Start(options);
     }
