@@ -55,10 +55,11 @@ protected:
     }
 
     // The frame once the pixel shows and the window stands with it, the
-    // news line painted over.
-    void Settle(long x, long y, const int (&rgb)[3], std::vector<uint8_t>& window, const char* what)
+    // news line (or what `hide` paints over) left out.
+    void Settle(long x, long y, const int (&rgb)[3], std::vector<uint8_t>& window, const char* what,
+                const THide& hide = HideNews)
     {
-        ASSERT_NO_FATAL_FAILURE(StandsShowing({x, y, rgb[0], rgb[1], rgb[2]}, window)) << what;
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({x, y, rgb[0], rgb[1], rgb[2]}, window, hide)) << what;
     }
 
     // The same, then the frame against the golden until it matches.
@@ -66,7 +67,7 @@ protected:
                        const THide& hide = HideNews)
     {
         std::vector<uint8_t> window;
-        ASSERT_NO_FATAL_FAILURE(Settle(x, y, rgb, window, what));
+        ASSERT_NO_FATAL_FAILURE(Settle(x, y, rgb, window, what, hide));
         const TWindowPixel showing{x, y, rgb[0], rgb[1], rgb[2]};
         ASSERT_NO_FATAL_FAILURE(ExpectGolden(golden, window, hide, &showing)) << what;
     }

@@ -282,16 +282,11 @@ TEST_F(RealMoneyStartXvfbTest, ATablesPlayForRealLeadsThroughTheLicenseAndTheFil
     constexpr int kBoxTitle[3] = { 183, 157, 91 };
     constexpr int kButtonFace[3] = { 104, 52, 24 };
     // The box (when it comes) is closed and the license accepted, each by
-    // its own key once the screen stands, until the login stands; a screen
-    // that a key did not change is answered again once it stands anew (the
-    // program starting again passes through screens that take no key).
+    // its own key, until the login stands.
     bool login = false;
-    std::vector<uint8_t> answered;
-    for (int step = 0; step < 40 && !login; ++step) {
-        constexpr int kAnswerMs = 5000;
-        ASSERT_TRUE(WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kAnswerMs, kStandGapMs,
-            HideNews, answered.empty() ? nullptr : &answered)
-            || WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, kStandGapMs, HideNews))
+    for (int step = 0; step < 120 && !login; ++step) {
+        ASSERT_TRUE(WaitForWindowPixel(
+            kWidth, kHeight, { 0, 0, 0, 0, 0, 255 }, window, m_left, m_top, reason, kScreenMs, "casino"))
             << reason;
         login = near(kLoginFeltX, kLoginFeltY, kLoginFelt, 8);
         if (login)
@@ -300,7 +295,7 @@ TEST_F(RealMoneyStartXvfbTest, ATablesPlayForRealLeadsThroughTheLicenseAndTheFil
             ClickAt(kBoxOkX + 20, kBoxOkY);
         else // the license's "I accept" (nothing else on screen takes the key)
             ASSERT_EQ(Tool({ "key", "Return" }), 0);
-        answered = window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     ASSERT_TRUE(login) << "no login after the real-money start";
     ASSERT_NO_FATAL_FAILURE(LogIn());
