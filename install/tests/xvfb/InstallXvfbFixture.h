@@ -327,9 +327,12 @@ protected:
     // program never saw it.
     void TapAt(long x, long y)
     {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5), "mousemove",
-                      std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1",
+                      "mouseup", "1" }),
             0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     CXvfbSession m_server;
