@@ -54,34 +54,30 @@ protected:
         EndLoopbackPeers({ m_casinoPeers, m_cashierPeers });
     }
 
-    // The frame once the pixel has held the colour for a moment.
-    void Settle(long x, long y, const int (&rgb)[3], std::vector<uint8_t>& window, const char* what)
+    // The frame once the pixel shows and the window stands with it, the
+    // news line (or what `hide` paints over) left out.
+    void Settle(long x, long y, const int (&rgb)[3], std::vector<uint8_t>& window, const char* what,
+                const THide& hide = HideNews)
     {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(x, y, rgb[0], rgb[1], rgb[2], window, reason)) << what << ": " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(WaitForWindow(x, y, rgb[0], rgb[1], rgb[2], window, reason)) << what << ": " << reason;
-        HideNews(window);
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({x, y, rgb[0], rgb[1], rgb[2]}, window, hide)) << what;
     }
 
-    // The window as it stands now, the news line painted over.
-    bool Shot(std::vector<uint8_t>& window)
+    // The same, then the frame against the golden until it matches.
+    void SettledGolden(long x, long y, const int (&rgb)[3], const char* golden, const char* what,
+                       const THide& hide = HideNews)
     {
-        std::string reason;
-        if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) {
-            ADD_FAILURE() << reason;
-            return false;
-        }
-        HideNews(window);
-        return true;
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(Settle(x, y, rgb, window, what, hide));
+        const TWindowPixel showing{x, y, rgb[0], rgb[1], rgb[2]};
+        ASSERT_NO_FATAL_FAILURE(ExpectGolden(golden, window, hide, &showing)) << what;
     }
 
     // In a transfer's window: the first card or bank account of the list
     // chosen, the amount typed.
     void FillTransfer(const char* amount)
     {
-        ClickAt(384, 428);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(ClickAndStand(384, 428, window));
         ClickAt(260, 473);
         ClickAt(240, 373);
         ASSERT_NO_FATAL_FAILURE(TypeFast(amount));
@@ -90,6 +86,7 @@ protected:
     // Where an edit's caret may stand.
     struct TCaret {
         long x, y, width;
+        long height = 24;
     };
 
     // Keys as fast as xdotool gives them: the program takes a burst
@@ -106,23 +103,30 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TypeFast(text));
     }
 
+    // The news line and the carets right of a typed text (x, y, width of
+    // each) painted over: they blink.
+    static THide HideCarets(const std::vector<TCaret>& carets)
+    {
+        return [carets](std::vector<uint8_t>& window) {
+            HideNews(window);
+            for (const TCaret& caret : carets)
+                PaintOver(window, kWidth, caret.x, caret.y, caret.width, caret.height);
+        };
+    }
+
     // The window's frame against the golden, taken again until the typed
-    // keys have reached it (for at most 8 s); the carets right of a typed
-    // text (x, y, width of each) are left out.
+    // keys have reached it; the carets are left out.
     void TypedGolden(const char* golden, const std::vector<TCaret>& carets)
     {
         std::vector<uint8_t> window;
-        std::string result;
-        for (int tries = 0; tries < 10; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            ASSERT_TRUE(Shot(window));
-            for (const TCaret& caret : carets)
-                PaintOver(window, kWidth, caret.x, caret.y, caret.width, 24);
-            result = CompareGoldenPng(window, kWidth, kHeight, golden);
-            if (result.empty())
-                break;
-        }
-        EXPECT_EQ(result, "") << golden;
+        ASSERT_NO_FATAL_FAILURE(ExpectGolden(golden, window, HideCarets(carets)));
+    }
+
+    // The window as it stands against the golden, until it matches.
+    void Golden(const char* golden)
+    {
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(ExpectGolden(golden, window));
     }
 
     // In a bank search window: the bank searched by its SWIFT code
@@ -134,13 +138,14 @@ protected:
         ClickAt(45, 381);
         ClickAt(175, 454);
         ASSERT_NO_FATAL_FAILURE(TypeFast("LOOPNL2A"));
-        ClickAt(143, 490);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // "Search" asks the cashier: the banks found come in their own time.
+        const std::vector<TCaret> searchCaret{TCaret{92, 442, 166}};
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(ClickAndStand(143, 490, window, HideCarets(searchCaret)));
         if (foundGolden) {
-            ASSERT_NO_FATAL_FAILURE(TypedGolden(foundGolden, {TCaret{92, 442, 166}}));
+            ASSERT_NO_FATAL_FAILURE(TypedGolden(foundGolden, searchCaret));
         }
-        ClickAt(648, 460);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_NO_FATAL_FAILURE(ClickAndStand(648, 460, window, HideCarets(searchCaret)));
         ClickAt(425, 502);
         ASSERT_NO_FATAL_FAILURE(TypeFast("Ann Example"));
         ClickAt(425, 530);
@@ -151,26 +156,30 @@ protected:
 
     // The n-th entry (counting from 1) of the list of the combobox whose
     // arrow is at x, y, when its rows are 24 high.
+    // The list is open once the window stands with it; the entry's click
+    // comes after it in the program's input.
     void Choose(long x, long y, int entry, long entryX)
     {
-        ClickAt(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(ClickAndStand(x, y, window));
         ClickAt(entryX, y + 13 + 24 * (entry - 1) + 12);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
 
     // The box's frame against its golden, then its OK.
     void Box(const char* golden, const char* what)
     {
-        std::vector<uint8_t> window;
-        ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, what));
-        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, golden), "");
+        ASSERT_NO_FATAL_FAILURE(SettledGolden(235, 265, kInfoIcon, golden, what));
         ClickAt(400, 373);
     }
 
     // The lobby's middle game cards above a centred box are left out: their
     // pictures come in while the cashier starts.
     static void LeaveOutTheCards(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 190, 128, 420, 78); }
+    static void HideNewsAndCards(std::vector<uint8_t>& window)
+    {
+        HideNews(window);
+        LeaveOutTheCards(window);
+    }
 
     // The peers started (the cashier's process refusing that many logins),
     // the casino started in the folder, the player logged in and the
@@ -197,7 +206,7 @@ protected:
         std::vector<uint8_t> window;
         std::string reason;
         ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({kWoodX, kWoodY, 84, 40, 15}, window));
         ClickAt(249, 520);
     }
 
@@ -208,21 +217,13 @@ protected:
         std::vector<uint8_t> window;
         std::string reason;
         ClickAt(586, 179);
-        ASSERT_NO_FATAL_FAILURE(Settle(250, 300, kPlate, window, "the end window"));
-        LeaveOutTheCards(window);
-        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_end"), "");
+        ASSERT_NO_FATAL_FAILURE(SettledGolden(250, 300, kPlate, "cashier_end", "the end window", HideNewsAndCards));
         ClickAt(400, 372);
         ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(Shot(window));
-        std::vector<uint8_t> balance;
-        for (long y = 0; y < kBalanceHeight; ++y)
-            balance.insert(balance.end(), window.begin() + y * kWidth * 3,
-                           window.begin() + (y * kWidth + kBalanceWidth) * 3);
-        EXPECT_EQ(CompareGoldenPng(balance, kBalanceWidth, kBalanceHeight, balanceGolden), "");
-        ClickAt(750, 32);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ClickAt(345, 372);
+        const TWindowPixel lobby{kWoodX, kWoodY, 84, 40, 15};
+        const TCut corner{0, 0, kBalanceWidth, kBalanceHeight};
+        ASSERT_NO_FATAL_FAILURE(ExpectGolden(balanceGolden, window, HideNews, &lobby, &corner));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheCasino());
         EXPECT_EQ(WaitForEnd(30000), 0) << "a good run ends with 0";
     }
 
@@ -256,64 +257,46 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     std::vector<uint8_t> window;
     // The cashier's automatic login is refused: its login dialog, with the
     // player's name filled in and the refusal's box in front.
-    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the cashier's login"));
-    LeaveOutTheCards(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_login"), "");
+    ASSERT_NO_FATAL_FAILURE(
+        SettledGolden(235, 265, kInfoIcon, "cashier_login", "the cashier's login", HideNewsAndCards));
     // The box's OK, then the password in the dialog that comes back, and its
     // Login.
     ClickAt(400, 373);
-    ASSERT_NO_FATAL_FAILURE(Settle(400, 213, kTitleBar, window, "the cashier's login dialog"));
-    LeaveOutTheCards(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_login_dialog"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(400, 213, kTitleBar, "cashier_login_dialog", "the cashier's login dialog",
+                                          HideNewsAndCards));
     ClickAt(450, 291);
     ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
     ClickAt(320, 348);
 
     // The first answer in the cashier's window.
-    ASSERT_NO_FATAL_FAILURE(Settle(586, 179, kButtonFace, window, "the cashier's window"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_main"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(586, 179, kButtonFace, "cashier_main", "the cashier's window"));
 
     // A deposit over the security limit with the player's card: the
     // amount lights the security code up, which the player types too.
     ClickAt(217, 179);
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(170, 540, kButtonFace, "cashier_deposit", "the deposit window"));
     ASSERT_NO_FATAL_FAILURE(FillTransfer("600"));
     ClickAt(202, 503);
     ASSERT_NO_FATAL_FAILURE(TypeFast("737"));
-    // The typed keys reach the window in their own time on a busy machine:
-    // the frame is taken again until it stands as it should, for at most 8 s.
-    std::string filled;
-    for (int tries = 0; tries < 10; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_TRUE(Shot(window));
-        // The caret blinks behind the typed texts.
-        PaintOver(window, kWidth, 186, 362, 132, 22);
-        PaintOver(window, kWidth, 184, 494, 54, 18);
-        filled = CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled");
-        if (filled.empty())
-            break;
-    }
-    EXPECT_EQ(filled, "");
+    // The caret blinks behind the typed texts.
+    ASSERT_NO_FATAL_FAILURE(
+        TypedGolden("cashier_deposit_filled", {TCaret{186, 362, 132, 22}, TCaret{184, 493, 54, 19}}));
     ClickAt(217, 541);
-    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the deposit's booking"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_booked"), "");
+    ASSERT_NO_FATAL_FAILURE(
+        SettledGolden(235, 265, kInfoIcon, "cashier_deposit_booked", "the deposit's booking"));
     ClickAt(400, 373);
     // The main window shows the new balance, the form is empty.
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after its booking"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposited"), "");
+    ASSERT_NO_FATAL_FAILURE(
+        SettledGolden(170, 540, kButtonFace, "cashier_deposited", "the deposit window after its booking"));
 
     // A withdrawal to the player's bank account.
     ClickAt(340, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
     ASSERT_NO_FATAL_FAILURE(FillTransfer("100"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(Shot(window));
-    PaintOver(window, kWidth, 186, 362, 132, 22);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal"), "");
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_withdrawal", {TCaret{186, 362, 132, 22}}));
     ClickAt(217, 541);
-    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the withdrawal's booking"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal_booked"), "");
+    ASSERT_NO_FATAL_FAILURE(
+        SettledGolden(235, 265, kInfoIcon, "cashier_withdrawal_booked", "the withdrawal's booking"));
     ClickAt(400, 373);
 
     // The withdrawal's "Your accounts": the account chosen, renamed in the
@@ -321,8 +304,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(342, 401);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts' window"));
     ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
-    ClickAt(217, 505);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(217, 505, window));
     ASSERT_NO_FATAL_FAILURE(Retype(625, 368, "Savings"));
     // A click on the label takes the caret away: the new name shows whole.
     ClickAt(430, 344);
@@ -330,10 +312,9 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(468, 453);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_changed", "the account's change"));
     // The list comes anew with the new name.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the change"));
     ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_changed"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_banks_changed"));
 
     // A new account: the bank searched by its SWIFT code in the
     // Netherlands, taken from those found; holder and number typed, and
@@ -348,32 +329,30 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     // one left.
     ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the registration"));
     ClickAt(386, 372);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_list"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_banks_list"));
     ClickAt(260, 421);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     ClickAt(337, 505);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_removed", "the account's removal"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the removal"));
     ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_left"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_banks_left"));
     ClickAt(377, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal after the accounts"));
 
     // The log of the last 7 days: both transfers, the newest first; the
-    // deposit chosen shows in the detail.
+    // deposit chosen shows in the detail. The log comes from the cashier in
+    // its own time: the deposit's row is chosen again until the detail
+    // shows (choosing a chosen row changes nothing).
     ClickAt(463, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(540, 545, kButtonFace, window, "the log window"));
-    ClickAt(375, 322);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(375, 322, window));
     ClickAt(260, 367);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(300, 377);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_log"), "");
+    std::string reason;
+    const auto chosen = [&](std::vector<uint8_t>& frame) {
+        ClickAt(300, 377);
+        return WaitForWindowToStand(kWidth, kHeight, frame, m_left, m_top, reason, kScreenMs, kStandGapMs, HideNews);
+    };
+    EXPECT_EQ(CompareGoldenUntilMatch(chosen, kWidth, kHeight, "cashier_log", kGoldenMs), "") << reason;
     ASSERT_NO_FATAL_FAILURE(LeaveToTheLobby("cashier_lobby_balance"));
 
     const std::string log = ReadCashierLog();
@@ -420,31 +399,25 @@ TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
     ClickAt(217, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window again"));
     ClickAt(347, 401);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the cards' window"));
     ASSERT_NO_FATAL_FAILURE(Choose(384, 372, 2, 260));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards"), "");
-    ClickAt(237, 505);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_cards"));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(237, 505, window));
     ASSERT_NO_FATAL_FAILURE(Retype(625, 368, "Visa private"));
     ASSERT_NO_FATAL_FAILURE(Choose(482, 444, 1, 440));
     ASSERT_NO_FATAL_FAILURE(Choose(582, 444, 2, 540));
     ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_card_change", {}));
     ClickAt(468, 513);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_card_changed", "the card's change"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The card, chosen again, is removed; the window comes anew without
     // it, and "Back" opens the deposit again.
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the cards after the change"));
     ASSERT_NO_FATAL_FAILURE(Choose(384, 372, 2, 260));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards_changed"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_cards_changed"));
     ClickAt(237, 541);
-    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the card's removal"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_card_removed"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(235, 265, kInfoIcon, "cashier_card_removed", "the card's removal"));
     ClickAt(400, 373);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards_left"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_cards_left"));
     ClickAt(377, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after the cards"));
 
@@ -453,11 +426,9 @@ TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
     ClickAt(340, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
     ClickAt(342, 401);
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts' window"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_banks"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(170, 505, kButtonFace, "cashier_local_banks", "the bank accounts' window"));
     ClickAt(532, 541);
-    ASSERT_NO_FATAL_FAILURE(Settle(40, 490, kButtonFace, window, "the local bank search"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_search"), "");
+    ASSERT_NO_FATAL_FAILURE(SettledGolden(40, 490, kButtonFace, "cashier_local_search", "the local bank search"));
     ASSERT_NO_FATAL_FAILURE(RegisterBySwift("NL33 LOOP 4444", nullptr, "cashier_local_form"));
     ASSERT_NO_FATAL_FAILURE(Box("cashier_local_registered", "the local account's registration"));
     ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the registration"));
@@ -466,26 +437,23 @@ TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
     // account the transfer goes to.
     ClickAt(217, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
-    ClickAt(322, 505);
     // Its "Proceed" stands where the deposit's button stood: it comes on
     // once the country's banks are listed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(322, 505, window));
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit by bank transfer"));
     ASSERT_NO_FATAL_FAILURE(Choose(386, 428, 1, 260));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_deposit"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_local_deposit"));
     ClickAt(217, 541);
-    ASSERT_NO_FATAL_FAILURE(Settle(277, 413, kButtonFace, window, "the reference number's window"));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_confirm"), "");
+    ASSERT_NO_FATAL_FAILURE(
+        SettledGolden(277, 413, kButtonFace, "cashier_local_confirm", "the reference number's window"));
     // The number asked for and noted; the page written and opened.
     ClickAt(277, 413);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_local_noted", "the deposit's announcement"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_reference"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_local_reference"));
     ClickAt(277, 451);
-    for (int tries = 0; tries < 50 && !fs::exists(opened); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+    while (!fs::exists(opened) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     std::ifstream openedIn(opened);
     std::string target;
     std::getline(openedIn, target);
@@ -500,13 +468,10 @@ TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
     // accounts there alone.
     ClickAt(340, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
-    ClickAt(277, 495);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(277, 495, window));
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal to his country"));
     ClickAt(384, 428);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_accounts"), "");
+    ASSERT_NO_FATAL_FAILURE(Golden("cashier_local_accounts"));
     ClickAt(260, 473);
     ClickAt(240, 373);
     ASSERT_NO_FATAL_FAILURE(TypeFast("100"));

@@ -81,22 +81,16 @@ protected:
     void Page(long x, long y, std::vector<uint8_t>& window)
     {
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(x, y, kEditR, kEditG, kEditB, window, reason, 8)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_TRUE(WaitForWindow(x, y, kEditR, kEditG, kEditB, window, reason, 8)) << reason;
-        HideScroll(window);
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ x, y, kEditR, kEditG, kEditB, 8 }, window));
     }
 
     void Type(const std::string& text)
     {
         ASSERT_EQ(Tool({ "type", "--delay", "60", text }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void Key(const std::string& name)
     {
         ASSERT_EQ(Tool({ "key", name }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // Whether the hint line under the page is empty: one colour all over.

@@ -68,10 +68,7 @@ protected:
 
     void PageStands()
     {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kListX, kListY, 40, 80, 60, m_window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(WaitForWindow(kListX, kListY, 40, 80, 60, m_window, reason)) << reason;
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kListX, kListY, 40, 80, 60 }, m_window));
     }
 
     // Blackjack unticked and "Install": the modal window that comes, with

@@ -180,6 +180,23 @@ protected:
             kScreenMs, "casino");
     }
 
+    // The casino's window once the pixel shows and the window stands with
+    // it, `hide` painting over what moves for ever.
+    void CasinoStands(const TWindowPixel& pixel, std::vector<uint8_t>& window, void (*hide)(std::vector<uint8_t>&))
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForCasino(pixel.x, pixel.y, pixel.r, pixel.g, pixel.b, window, reason)) << reason;
+        ASSERT_TRUE(WaitForWindowToStand(
+            kCasinoWidth, kCasinoHeight, window, m_left, m_top, reason, kScreenMs, 300, hide, nullptr, &pixel))
+            << reason;
+    }
+    // The casino's news line and the join table's scrolling text.
+    static void HideCasinoNews(std::vector<uint8_t>& window) { PaintOver(window, kCasinoWidth, 20, 548, 760, 32); }
+    static void HideJoinTableText(std::vector<uint8_t>& window)
+    {
+        PaintOver(window, kCasinoWidth, 470, 535, 330, 30);
+    }
+
     // Play for fun from the casino's launcher; the lobby once it stands, the
     // pointer off its buttons and its news line left out. With newMember the
     // play-money account does not exist yet (the pre-registration was left
@@ -192,16 +209,14 @@ protected:
         if (newMember) {
             ASSERT_TRUE(WaitForCasino(kFormTitleX, kFormTitleY, 16, 54, 34, window, reason))
                 << "no new member's form: " << reason;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_NO_FATAL_FAILURE(CasinoStands({ kFormTitleX, kFormTitleY, 16, 54, 34 }, window, HideCasinoNews));
             ClickAt(kFormNickX, kFormNickY);
             ASSERT_EQ(Tool({ "type", "--delay", "80", newMember }), 0);
             ClickAt(kFormOkX, kFormOkY);
         }
         ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-        PaintOver(window, kCasinoWidth, 20, 548, 760, 32);
+        ASSERT_NO_FATAL_FAILURE(CasinoStands({ kWoodX, kWoodY, 84, 40, 15 }, window, HideCasinoNews));
     }
 
     // From the lobby, the game's tile opens its join table, and its first
@@ -215,7 +230,7 @@ protected:
         ClickAt(tileX, tileY);
         ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_NO_FATAL_FAILURE(CasinoStands({ kRoomDigitX, kRoomDigitY, 200, 154, 60 }, window, HideJoinTableText));
         ClickAt(60, 215);
         ASSERT_TRUE(WaitForCasino(optionsX, optionsY, 104, 52, 24, window, reason)) << reason;
         if (choose)
@@ -394,6 +409,16 @@ protected:
         HideSizes(window);
         PaintOver(window, kWidth, 166, 92, 56, 22);
     }
+    // The game list with the games chosen: the scroll line, the times and
+    // the sizes painted over.
+    static void HideChosen(std::vector<uint8_t>& window)
+    {
+        HideScroll(window);
+        HideTimes(window);
+        HideTotalTime(window);
+        HideGameSizes(window);
+        HideTotalSize(window);
+    }
     static void HideTotalTime(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 120, 238, 214, 20); }
     // The total size follows every change to the games' files (the sizes'
     // column is the fixture's): the road checks the files on disk instead.
@@ -437,14 +462,11 @@ TEST_F(InstallRoadXvfbTest, ThreeGamesInstalledFromTheSiteArePlayedInTheLobbyAnd
     for (long box : { kFirstBoxY, kSecondBoxY, kThirdBoxY })
         ClickAt(kFirstBoxX, box);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_NO_FATAL_FAILURE(GameList(window));
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("install_road_chosen", window, { 60, 190, 40, 80, 60, 8 }, HideChosen));
+    std::string reason;
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
     KeepPicture(window, "install_road_chosen");
-    HideTimes(window);
-    HideTotalTime(window);
-    HideGameSizes(window);
-    HideTotalSize(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_chosen"), "");
     ClickAt(kInstallX, kInstallY);
 
     // The summary offers the casino, its box ticked.

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr long kWidth = 350;
 constexpr long kHeight = 456;
 constexpr int kScreenMs = 60000;
+// How long a golden picture is taken again until the window matches it.
+constexpr int kGoldenMs = 20000;
 constexpr const char* kFtpUser = "player";
 constexpr const char* kFtpPassword = "ftp-Secret-42";
 
@@ -277,16 +279,44 @@ protected:
             << reason;
     }
 
+    // The window once the pixel shows (within its tolerance) and the window
+    // stands with it, the scroll line painted over.
+    void StandsShowing(const TWindowPixel& pixel, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(pixel.x, pixel.y, pixel.r, pixel.g, pixel.b, window, reason, pixel.tolerance))
+            << reason;
+        ASSERT_TRUE(WaitForWindowToStand(
+            kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, 400, HideScroll, nullptr, &pixel))
+            << reason;
+    }
+
+    // The window against the golden once it stands showing the pixel,
+    // `hide` applied, taken again until it matches (a page still being drawn
+    // on a busy machine is looked at again); its last frame in `window`.
+    void ExpectGolden(const char* name, std::vector<uint8_t>& window, const TWindowPixel& showing,
+        void (*hide)(std::vector<uint8_t>&) = HideScroll)
+    {
+        std::string reason;
+        const auto frame = [&](std::vector<uint8_t>& picture) {
+            if (!WaitForWindowToStand(
+                    kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, 400, hide, nullptr, &showing))
+                return false;
+            picture = window;
+            return true;
+        };
+        EXPECT_EQ(CompareGoldenUntilMatch(frame, kWidth, kHeight, name, kGoldenMs), "") << reason;
+    }
+
+    // The pointer comes from the side, so that the control sees it arrive,
+    // and the button goes down and up. Nothing waits between the steps: the
+    // program takes a move, a press and a release that come together each
+    // in a pass of its own, in order.
     void ClickAt(long x, long y)
     {
-        for (long from : { x - 20, x }) {
-            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - 20), std::to_string(m_top + y), "mousemove",
+                      std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
+            0);
     }
 
     // A tap: the pointer arrives, presses and lets go at once, all in one

@@ -45,10 +45,7 @@ TEST_F(InstallXvfbTest, TheFirstPageListsTheGamesOfTheServersList)
     // The list box of the game list page, once the window of the start's
     // steps over it has gone.
     ASSERT_TRUE(WaitForWindow(60, 190, 40, 80, 60, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(WaitForWindow(60, 190, 40, 80, 60, window, reason)) << reason;
-    HideScroll(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_first_page"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("install_first_page", window, { 60, 190, 40, 80, 60 }));
     // The parameter file came from the site.
     EXPECT_TRUE(fs::exists(m_folder + "/install_param.txt"));
 

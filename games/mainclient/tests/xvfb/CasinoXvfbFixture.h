@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +32,12 @@ namespace casino_xvfb {
 namespace fs = std::filesystem;
 
 constexpr int kScreenMs = 60000;
+// Two frames this far apart that are the same show a window standing still.
+constexpr int kStandGapMs = 300;
+// How long a golden picture is taken again until the window matches it.
+constexpr int kGoldenMs = 20000;
+// How often a file or the account is read again while a test waits for it.
+constexpr int kPollMs = 200;
 // Seconds the loopback peers wait for a client before they end by
 // themselves. They count from their own start, so the wait outlasts the
 // test's for the client's window and for its first screen: a client slow
@@ -62,6 +69,15 @@ constexpr long kFormOkX = 525, kFormOkY = 487;
 // The felt of the real-money login window, beside its lower left corner.
 constexpr long kLoginFeltX = 215, kLoginFeltY = 385;
 constexpr int kLoginFelt[3] = { 26, 74, 50 };
+
+// A rectangle of the window: left, top, width and height.
+struct TCut {
+    long x, y, w, h;
+};
+
+// What paints over the parts of a frame that move for ever before frames
+// are compared (empty: nothing).
+using THide = std::function<void(std::vector<uint8_t>&)>;
 
 // The news line scrolls all the time: its band is painted over before a
 // frame is compared.
@@ -112,8 +128,7 @@ protected:
     // the nick typed into its field and its OK.
     void RegisterAtTheForm(const char* nick, std::vector<uint8_t>& window)
     {
-        ASSERT_NO_FATAL_FAILURE(Settled(kFormTitleX, kFormTitleY, kFormTitle[0], kFormTitle[1], kFormTitle[2], 1500,
-            window));
+        ASSERT_NO_FATAL_FAILURE(Settled(kFormTitleX, kFormTitleY, kFormTitle[0], kFormTitle[1], kFormTitle[2], window));
         Click(kFormNickX, kFormNickY);
         ASSERT_EQ(Tool({ "type", "--delay", "80", nick }), 0);
         Click(kFormOkX, kFormOkY);
@@ -156,15 +171,61 @@ protected:
         return false;
     }
 
-    // The window once the pixel has stood for settleMs (what moves in has
-    // come to rest), the news line painted over.
-    void Settled(long x, long y, int r, int g, int b, int settleMs, std::vector<uint8_t>& window)
+    // The window once it stands still: two frames in a row the same after
+    // `hide` painted over what moves for ever (the news line unless told),
+    // with `showing` given showing that pixel, with `before` given differing
+    // from that frame. What slides or is typed in has come to rest, and the
+    // program has drawn what it was given to do.
+    void Stands(std::vector<uint8_t>& window, const THide& hide = HideNews, const TWindowPixel* showing = nullptr,
+        const std::vector<uint8_t>* before = nullptr)
     {
         std::string reason;
-        ASSERT_TRUE(WaitForWindow(x, y, r, g, b, window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        ASSERT_TRUE(WaitForWindow(x, y, r, g, b, window, reason)) << reason;
-        HideNews(window);
+        ASSERT_TRUE(WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, kStandGapMs, hide,
+            before, showing))
+            << reason;
+    }
+
+    // The window once the pixel shows and the window stands with it.
+    void StandsShowing(const TWindowPixel& pixel, std::vector<uint8_t>& window, const THide& hide = HideNews)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(pixel.x, pixel.y, pixel.r, pixel.g, pixel.b, window, reason)) << reason;
+        ASSERT_NO_FATAL_FAILURE(Stands(window, hide, &pixel));
+    }
+
+    // The window once the pixel shows and what moves in has come to rest,
+    // the news line painted over.
+    void Settled(long x, long y, int r, int g, int b, std::vector<uint8_t>& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ x, y, r, g, b }, window));
+    }
+
+    // The window against the golden picture once it stands (showing the
+    // pixel when one is given, `hide` applied), taken again until it matches
+    // for at most kGoldenMs: on a busy machine a window may stand still a
+    // moment between two steps of its drawing. Its last frame in `window`.
+    // With `cut` given, only that rectangle of the window is the picture.
+    void ExpectGolden(const std::string& name, std::vector<uint8_t>& window, const THide& hide = HideNews,
+        const TWindowPixel* showing = nullptr, const TCut* cut = nullptr)
+    {
+        std::string reason;
+        const auto frame = [&](std::vector<uint8_t>& picture) {
+            if (!WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, kStandGapMs, hide,
+                    nullptr, showing))
+                return false;
+            if (!cut) {
+                picture = window;
+                return true;
+            }
+            picture.clear();
+            for (long y = cut->y; y < cut->y + cut->h; ++y)
+                picture.insert(picture.end(), window.begin() + (y * kWidth + cut->x) * 3,
+                    window.begin() + (y * kWidth + cut->x + cut->w) * 3);
+            return true;
+        };
+        const std::string result = CompareGoldenUntilMatch(
+            frame, cut ? cut->w : kWidth, cut ? cut->h : kHeight, name, kGoldenMs);
+        EXPECT_EQ(result, "") << name << " " << reason;
     }
 
     // The real-money start against servers on this machine (the casino
@@ -179,12 +240,15 @@ protected:
             -1);
         ASSERT_GT(m_pid, 0);
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
+        ASSERT_NO_FATAL_FAILURE(LogInAs(name, password));
+    }
+
+    // The real-money login once it stands: the name typed into its field
+    // unless null, the password, "Login".
+    void LogInAs(const char* name, const char* password)
+    {
         std::vector<uint8_t> window;
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kLoginFeltX, kLoginFeltY, kLoginFelt[0], kLoginFelt[1], kLoginFelt[2], window,
-            reason))
-            << "no login window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NO_FATAL_FAILURE(LoginStands(window));
         if (name) {
             ClickAt(450, 254);
             ASSERT_EQ(Tool({ "type", "--delay", "60", name }), 0);
@@ -192,6 +256,24 @@ protected:
         ClickAt(450, 291);
         ASSERT_EQ(Tool({ "type", "--delay", "60", password }), 0);
         ClickAt(275, 348);
+    }
+
+    // The part of a frame in the rectangle alone: the rest is painted over.
+    static THide OnlyArea(const TCut& area)
+    {
+        return [area](std::vector<uint8_t>& window) {
+            PaintOver(window, kWidth, 0, 0, kWidth, area.y);
+            PaintOver(window, kWidth, 0, area.y + area.h, kWidth, kHeight);
+            PaintOver(window, kWidth, 0, area.y, area.x, area.h);
+            PaintOver(window, kWidth, area.x + area.w, area.y, kWidth, area.h);
+        };
+    }
+
+    // The real-money login window once it stands.
+    void LoginStands(std::vector<uint8_t>& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kLoginFeltX, kLoginFeltY, kLoginFelt[0], kLoginFelt[1], kLoginFelt[2] },
+            window));
     }
 
     // Play for fun from the launcher, until the lobby's games show. With
@@ -217,44 +299,64 @@ protected:
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        Settled(kTileX, kTileY, r, g, b, 4000, window);
+        ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, r, g, b, window));
     }
 
     // A game's join table once it stands (its room digit's gold plate), the
     // pointer off its buttons and its scrolling text left out.
     void JoinTableStands(std::vector<uint8_t>& window)
     {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
-        PaintOver(window, kWidth, 470, 535, 330, 30);
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kRoomDigitX, kRoomDigitY, 200, 154, 60 }, window, HideJoinTableText));
+    }
+    static void HideJoinTableText(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 470, 535, 330, 30); }
+
+    // A click at (x, y) of the window that stands, then the window once it
+    // shows something new and stands: a click that opens a window or a list. The
+    // clicked control's surroundings are left out of both frames, so that
+    // its own highlight under the pointer is no change (`window` holds the
+    // last frame with them painted over).
+    void ClickAndStand(long x, long y, std::vector<uint8_t>& window, const THide& hide = HideNews)
+    {
+        const THide around = [&hide, x, y](std::vector<uint8_t>& frame) {
+            if (hide)
+                hide(frame);
+            PaintOver(frame, kWidth, x - kAroundW / 2, y - kAroundH / 2, kAroundW, kAroundH);
+        };
+        std::vector<uint8_t> before;
+        std::string reason;
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, before, m_left, m_top, reason)) << reason;
+        around(before);
+        ClickAt(x, y);
+        ASSERT_NO_FATAL_FAILURE(Stands(window, around, nullptr, &before));
+    }
+    // The surroundings of a clicked point that ClickAndStand leaves out.
+    static constexpr long kAroundW = 200, kAroundH = 50;
+
+    // The lobby's "Leave", then "Yes" once the question stands (a point of
+    // its title band); the program ends.
+    void LeaveTheCasino()
+    {
+        Click(750, 32);
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ 210, 215, 47, 20, 9 }, window));
+        Click(345, 372);
     }
 
-    void Click(long x, long y)
+    // A click at (x, y) of the window: the pointer comes from 40 pixels to
+    // the left, so that the control sees it arrive, and the left button goes
+    // down and up. Nothing waits between the steps: the program takes a
+    // move, a press and a release that come together each in a pass of its
+    // own, in order, so the control sees the pointer over it before the
+    // press and the press held before the release.
+    void Click(long x, long y) { PressAt(x, y, 40); }
+    // The same from 30 pixels to the left.
+    void ClickAt(long x, long y) { PressAt(x, y, 30); }
+    void PressAt(long x, long y, long fromLeft)
     {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - 40), std::to_string(m_top + y) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
-    }
-
-    // The pointer comes from the side, so that the control sees it arrive,
-    // and the button stays down a moment.
-    void ClickAt(long x, long y)
-    {
-        for (long from : { x - 30, x }) {
-            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - fromLeft), std::to_string(m_top + y), "mousemove",
+                      std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
+            0);
     }
 
     // A program started in the folder with its words (the first its path),
@@ -321,13 +423,14 @@ protected:
         const std::vector<std::string> cash = Lines("cash.txt");
         return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
     }
-    // Until the cash is no longer `before` (a booking came), at most 60 s,
-    // or `tries` half seconds when a booking may not come.
-    long long CashAfter(long long before, int tries = 120)
+    // The cash once it is no longer `before` (a booking came), read again
+    // until then for at most a screen's wait; `before` when none came.
+    long long CashAfter(long long before)
     {
-        long long now = before;
-        for (int tried = 0; tried < tries && now == before; ++tried) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        long long now = CashCents();
+        while (now == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
             now = CashCents();
         }
         return now;

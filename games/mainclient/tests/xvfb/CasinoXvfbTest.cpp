@@ -25,7 +25,7 @@ TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
     Click(400, 422);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
     // The alert text is typed in: the frame is taken once it stands.
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, 4000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
 }
 
@@ -38,19 +38,19 @@ TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
     std::vector<uint8_t> window;
     std::string reason;
     ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
 
     // Forward: the strip slides one game on; caribbean stud's blue comes
     // to the first button.
     Click(762, 216);
     // The pointer leaves the arrow, so that it shows no highlight.
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 55, 107, 142, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 55, 107, 142, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_scrolled"), "");
 
     // The options window slides up from below the screen.
     Click(580, 32);
-    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_options"), "");
 
     // "My music folder" enables "Choose folder", which opens the folder
@@ -59,14 +59,12 @@ TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
     Click(492, 463);
     ASSERT_TRUE(WaitForWindow(420, 468, 48, 128, 82, window, reason)) << reason;
     Click(566, 468);
-    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, window));
 
     // Closed again, and the casino is left through its question.
     Click(400, 508);
     ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 18, 79, 48, window, reason)) << reason;
-    Click(750, 32);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Click(345, 372);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCasino());
     EXPECT_EQ(WaitForEnd(20000), 0) << "a good run ends with 0";
 }
 
@@ -87,9 +85,7 @@ TEST_F(CasinoXvfbTest, ATapOnPlayForFunIsSeen)
     std::string reason;
     ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
     // Press and release at once, as a touchpad's tap: both come in one frame.
-    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 422) }), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(Tool({ "click", "1" }), 0);
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 422), "click", "1" }), 0);
     EXPECT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
 }
 
@@ -134,9 +130,10 @@ TEST_F(CasinoXvfbTest, WithTheDummyVideoDriverATerminateSignalEndsTheCasino)
     while (!Catches(m_pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(Catches(m_pid, SIGTERM));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The signal may come while the program still sets its first screen
+    // up: it ends once its loop runs.
     ASSERT_EQ(kill(m_pid, SIGTERM), 0);
-    EXPECT_EQ(WaitForEnd(5000), 0);
+    EXPECT_EQ(WaitForEnd(kScreenMs), 0);
 }
 
 TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
@@ -206,16 +203,16 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
     Start();
     std::vector<uint8_t> window;
     ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
 
     // The infodesk shows the player's own details.
     Click(kInfodeskButtonX, kInfodeskButtonY);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, 1500, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk"), "");
 
     // The member form, filled from the local user process.
     Click(kMyProfileX, kMyProfileY);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 16, 54, 34, 1500, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 16, 54, 34, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "memberinfo"), "");
 
     // A new nick, stored with OK: the infodesk reads it back.
@@ -223,12 +220,12 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
     ASSERT_EQ(Tool({ "key", "--repeat", "12", "BackSpace" }), 0);
     ASSERT_EQ(Tool({ "type", "--delay", "80", "Ace" }), 0);
     Click(kMemberOkX, kMemberOkY);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, 1500, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk_changed"), "");
 
     // Back in the lobby, which names the player by the new nick.
     Click(kInfodeskCloseX, kInfodeskCloseY);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_newnick"), "");
 }
 

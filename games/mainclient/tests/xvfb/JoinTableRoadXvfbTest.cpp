@@ -93,7 +93,7 @@ TEST_F(JoinTableRoadXvfbTest, CaribbeanStudFromTheLobbyToATableAndBack)
     Click(kLobbyOptionsX, kLobbyOptionsY);
     ASSERT_TRUE(WaitForWindow(kLobbyCloseX, kLobbyCloseY, 104, 52, 24, window, reason)) << reason;
     Click(kCashierX, kCashierY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({ kLobbyCloseX, kLobbyCloseY, 104, 52, 24 }, window));
     Click(kLobbyCloseX, kLobbyCloseY);
     LobbyStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");

@@ -41,14 +41,13 @@ protected:
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
         std::vector<uint8_t> window;
         std::string reason;
-        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NO_FATAL_FAILURE(LoginStands(window)) << "no login window";
         ASSERT_EQ(Tool({ "type", "--delay", "60", "ann" }), 0);
         ClickAt(450, 291);
         ASSERT_EQ(Tool({ "type", "--delay", "60", "s3cret-Pw" }), 0);
         ClickAt(275, 348);
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kWoodX, kWoodY, 84, 40, 15 }, window));
     }
 
     // Blackjack's join table, then a click on its first (free) table; true
@@ -59,7 +58,10 @@ protected:
         Click(126, 210);
         if (!WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const TWindowPixel digit { kDigitX, kDigitY, 200, 154, 60 };
+        if (!WaitForWindowToStand(
+                kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, kStandGapMs, HideJoinTableText, nullptr, &digit))
+            return false;
         Click(60, 215);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -68,6 +70,21 @@ protected:
             if (WaitWindowShows(window))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Whether the wait window has gone: frames are taken until one shows
+    // none, for at most timeoutMs; the last frame kept.
+    bool WaitWindowGone(std::vector<uint8_t>& window, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string reason;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return false;
+            if (!WaitWindowShows(window))
+                return true;
         }
         return false;
     }
@@ -116,15 +133,7 @@ TEST_F(JoinTableWaitXvfbTest, ARealMoneyTableShowsTheWaitWindowUntilTheGameSetsI
     ASSERT_TRUE(shown) << "no wait window (last frame in realmoney_wait.ppm)";
     // The game hides the host's loading window as it sets its table up; the
     // peers start no table, and the table's start-up waits without it.
-    bool gone = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!gone && std::chrono::steady_clock::now() < deadline) {
-        std::string reason;
-        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-        gone = !WaitWindowShows(window);
-        if (!gone)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool gone = WaitWindowGone(window, 15000);
     Keep(window, "realmoney_starting");
     EXPECT_TRUE(gone) << "the wait window stayed over the starting table (last frame in realmoney_starting.ppm)";
 }
@@ -142,10 +151,9 @@ TEST_F(JoinTableWaitXvfbTest, AForFunTableShowsTheWaitWindowUntilItsOptionsCome)
     ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
     ASSERT_EQ(Tool({ "key", "Return" }), 0);
     ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, 104, 52, 24, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    const bool gone = WaitWindowGone(window, 15000);
     Keep(window, "forfun_table");
-    EXPECT_FALSE(WaitWindowShows(window)) << "a wait window stays over the table (frame in forfun_table.ppm)";
+    EXPECT_TRUE(gone) << "a wait window stays over the table (frame in forfun_table.ppm)";
 }
 
 } // namespace

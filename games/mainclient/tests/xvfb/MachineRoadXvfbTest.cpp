@@ -276,8 +276,10 @@ protected:
                 ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
                 ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
             }
-            // A round that wins nothing books nothing at its end.
-            booked = CashAfter(staked, 6);
+            // A round that wins nothing books nothing at its end. The table
+            // books the round's win before it sends the draw that ends it:
+            // the machine at rest has it in the account.
+            booked = CashCents();
         } else {
             booked = CashAfter(start);
             // The reels stop and the machine may be cashed out.

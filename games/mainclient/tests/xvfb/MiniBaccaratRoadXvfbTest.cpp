@@ -55,14 +55,12 @@ TEST_F(MiniBaccaratRoadXvfbTest, APlayerBetsOnAllThreeSpotsAndTheAccountFollowsT
 
     // The pointer on "?" shows the limits of the table's bet level, over
     // the empty table with every seat's "Sit here" above the panel.
-    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + kInfoX - 20), std::to_string(m_top + kInfoY) }), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + kInfoX), std::to_string(m_top + kInfoY) }), 0);
-    ASSERT_TRUE(WaitForWindow(kPopupX, kPopupY, 50, 22, 7, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(WaitForWindow(kPopupX, kPopupY, 50, 22, 7, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + kInfoX - 20), std::to_string(m_top + kInfoY), "mousemove",
+                  std::to_string(m_left + kInfoX), std::to_string(m_top + kInfoY) }),
+        0);
     // The panel's news may scroll the table's welcome.
-    PaintOver(window, kWidth, 300, 515, 200, 85);
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({ kPopupX, kPopupY, 50, 22, 7 }, window,
+        [](std::vector<uint8_t>& frame) { PaintOver(frame, kWidth, 300, 515, 200, 85); }));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_zqt_info"), "");
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_TRUE(WaitUntilNot(kPopupX, kPopupY, 50, 22, 7, window, reason)) << "the table info stays: " << reason;

@@ -121,17 +121,23 @@ protected:
         return port;
     }
 
-    // The license in front (its text covers the launcher's buttons), "I
-    // accept" by its key; then the real-money start runs to the login,
-    // where ann logs in and reaches the lobby.
-    void AcceptTheLicenseAndLogIn()
+    // The servers, the casino, its launcher's "Play for real money"; the
+    // license in front (its text covers the launcher's buttons), "I accept"
+    // by its key once it stands; then the real-money start runs to the
+    // login, where ann logs in and reaches the lobby.
+    void ThroughTheLicenseToTheLobby()
     {
+        ASSERT_NO_FATAL_FAILURE(StartServers());
+        Start();
         std::vector<uint8_t> window;
         std::string reason;
+        ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << "no launcher: " << reason;
+        Click(400, 492);
         ASSERT_TRUE(WaitForWindow(kLicenseX, kLicenseY, kLicenseText[0], kLicenseText[1], kLicenseText[2], window,
             reason))
             << "no license: " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_NO_FATAL_FAILURE(
+            StandsShowing({ kLicenseX, kLicenseY, kLicenseText[0], kLicenseText[1], kLicenseText[2] }, window));
         ASSERT_EQ(Tool({ "key", "Return" }), 0);
         ASSERT_NO_FATAL_FAILURE(LogIn());
     }
@@ -144,12 +150,7 @@ protected:
         ASSERT_TRUE(WaitForWindow(kLoginFeltX, kLoginFeltY, kLoginFelt[0], kLoginFelt[1], kLoginFelt[2], window,
             reason))
             << "no login after the real-money start: " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ClickAt(450, 254);
-        ASSERT_EQ(Tool({ "type", "--delay", "60", "ann" }), 0);
-        ClickAt(450, 291);
-        ASSERT_EQ(Tool({ "type", "--delay", "60", "s3cret-Pw" }), 0);
-        ClickAt(275, 348);
+        ASSERT_NO_FATAL_FAILURE(LogInAs("ann", "s3cret-Pw"));
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby: " << reason;
     }
 
@@ -206,13 +207,7 @@ protected:
 
 TEST_F(RealMoneyStartXvfbTest, TheLaunchersRealMoneyButtonLeadsThroughTheLicenseAndTheFileCheckToTheLobby)
 {
-    ASSERT_NO_FATAL_FAILURE(StartServers());
-    Start();
-    std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << "no launcher: " << reason;
-    Click(400, 492);
-    ASSERT_NO_FATAL_FAILURE(AcceptTheLicenseAndLogIn());
+    ASSERT_NO_FATAL_FAILURE(ThroughTheLicenseToTheLobby());
 }
 
 // Every game's button of the lobby opens its join table at the first click,
@@ -224,35 +219,28 @@ TEST_F(RealMoneyStartXvfbTest, EveryGamesButtonOpensItsJoinTableAtTheFirstClickW
     constexpr long kButtonXs[5] = { 126, 262, 398, 535, 670 };
     constexpr long kButtonY = 210;
     constexpr int kGames = 14;
-    ASSERT_NO_FATAL_FAILURE(StartServers());
-    Start();
+    ASSERT_NO_FATAL_FAILURE(ThroughTheLicenseToTheLobby());
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << "no launcher: " << reason;
-    Click(400, 492);
-    ASSERT_NO_FATAL_FAILURE(AcceptTheLicenseAndLogIn());
     ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no games: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({ kTileX, kTileY, 163, 60, 63 }, window));
     int first = 0;
     for (int game = 0; game < kGames; ++game) {
         if (game >= first + 5) {
+            // A step once the strip has slid the one before.
             const int steps = std::min(5, kGames - 5 - first);
-            for (int step = 0; step < steps; ++step) {
-                if (step > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                Click(762, 216);
-            }
+            for (int step = 0; step < steps; ++step)
+                ASSERT_NO_FATAL_FAILURE(ClickAndStand(762, 216, window));
             first += steps;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
         Click(kButtonXs[game - first], kButtonY);
         const std::string went = ToTheJoinTable();
         ASSERT_EQ(went, "") << "the game at place " << game << " of the strip";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
         ClickAt(754, 35);
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby after game " << game;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kWoodX, kWoodY, 84, 40, 15 }, window));
     }
 }
 
@@ -277,7 +265,10 @@ TEST_F(RealMoneyStartXvfbTest, ATablesPlayForRealLeadsThroughTheLicenseAndTheFil
     ClickAt(kSitX, kSitY);
     ASSERT_TRUE(WaitForWindow(kPlayForRealX, kPlayForRealY, 104, 52, 24, window, reason))
         << "no chat window with its button: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The chat window slides up: the button is pressed once its corner of
+    // the panel stands.
+    const TWindowPixel playForReal { kPlayForRealX, kPlayForRealY, 104, 52, 24 };
+    ASSERT_NO_FATAL_FAILURE(Stands(window, OnlyArea({ 600, 540, 200, 60 }), &playForReal));
     ClickAt(kPlayForRealX + 40, kPlayForRealY);
     // The table goes, the program starts again; a machine without a network
     // address is told first that the start needs the internet (and goes on

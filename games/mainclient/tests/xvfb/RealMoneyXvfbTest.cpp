@@ -16,6 +16,23 @@ namespace {
 
 using namespace casino_xvfb;
 
+// Pixels of the cream text inside a rectangle of the window.
+long BrightPixels(const std::vector<uint8_t>& window, long left, long top, long right, long bottom)
+{
+    long count = 0;
+    for (long y = top; y < bottom; ++y)
+        for (long x = left; x < right; ++x) {
+            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            count += (p[0] > 150 && p[1] > 150 && p[2] > 120) ? 1 : 0;
+        }
+    return count;
+}
+
+// A rectangle of the window: left, top, right and bottom (outside).
+struct TBox {
+    long left, top, right, bottom;
+};
+
 class RealMoneyXvfbTest : public CasinoXvfbTest {
 protected:
     void SetUp() override
@@ -60,6 +77,42 @@ protected:
         return ports.front();
     }
 
+    // The casino started straight against the peers (the casino server at
+    // `port`), until its login window stands.
+    void StartToTheLogin(const std::string& port, std::vector<uint8_t>& window)
+    {
+        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
+                       "127.0.0.1", "1"},
+                      -1);
+        ASSERT_GT(m_pid, 0);
+        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+        ASSERT_NO_FATAL_FAILURE(LoginStands(window));
+    }
+
+    // The count of cream pixels in the box once the window shows more than
+    // `count` of them (what was typed has reached it), read again until then
+    // for at most a screen's wait; the last count.
+    long InkOnceMoreThan(std::vector<uint8_t>& window, const TBox& box, long count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        std::string reason;
+        long ink = 0;
+        do {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) {
+                ADD_FAILURE() << reason;
+                return 0;
+            }
+            ink = BrightPixels(window, box.left, box.top, box.right, box.bottom);
+        } while (ink <= count && std::chrono::steady_clock::now() < deadline);
+        return ink;
+    }
+
+    // The lobby once it stands, its wooden band shown.
+    void InTheLobby(std::vector<uint8_t>& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({kWoodX, kWoodY, 84, 40, 15}, window));
+    }
+
     pid_t m_peers = -1;
     std::string m_chatPort;
 };
@@ -80,17 +133,13 @@ TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTh
     std::vector<uint8_t> window;
     std::string reason;
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_restore"), "");
+    const TWindowPixel question{200, 385, kFelt[0], kFelt[1], kFelt[2]};
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_restore", window, {}, &question));
     ClickAt(400, 354);
 
     // The lobby's wooden band; then the casino is left through its question.
-    ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(750, 32);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(345, 372);
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(window));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCasino());
     EXPECT_EQ(WaitForEnd(30000), 0) << "a good run ends with 0";
 }
 
@@ -98,35 +147,26 @@ TEST_F(RealMoneyXvfbTest, ABoxOverTheLoginIsInFrontAndAnsweredThenTabReachesTheP
 {
     const std::string port = StartPeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(StartToTheLogin(port, window));
 
     // A name without a password: the box that says so covers the login and
     // is the one that answers.
     ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
     ClickAt(275, 348);
     ASSERT_TRUE(WaitUntilNot(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no box over the login";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(WaitUntilNot(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_login_nopassword"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_login_nopassword", window, {}));
     ClickAt(400, 373);
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "the box did not close";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(LoginStands(window)) << "the box did not close";
 
     // The login takes keys again: back in the name field, Tab moves on to
-    // the password, and Enter logs in: the restore question comes.
+    // the password, and Enter logs in: the restore question comes. The
+    // program takes keys in order, each after the one before has moved the
+    // focus.
     ClickAt(450, 254);
     ASSERT_EQ(Tool({"key", "Tab"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(Tool({"key", "Return"}), 0);
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
 
@@ -152,43 +192,25 @@ constexpr int kTitleFelt[3] = {16, 54, 34};
 constexpr int kFormFelt[3] = {22, 70, 46};
 constexpr long kMiddleX = 400, kMiddleY = 300;
 constexpr long kTitleX = 420, kTitleY = 216;
+constexpr TWindowPixel kBoxShown{kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2]};
+constexpr TWindowPixel kMemberForm{kTitleX, kTitleY, kFormFelt[0], kFormFelt[1], kFormFelt[2]};
 
-// Pixels of the cream text inside a rectangle of the window.
-long BrightPixels(const std::vector<uint8_t>& window, long left, long top, long right, long bottom)
-{
-    long count = 0;
-    for (long y = top; y < bottom; ++y)
-        for (long x = left; x < right; ++x) {
-            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
-            count += (p[0] > 150 && p[1] > 150 && p[2] > 120) ? 1 : 0;
-        }
-    return count;
-}
 
 TEST_F(RealMoneyXvfbTest, TheBoxesOfNewMemberAndTheMemberFormStandInFrontAndTheFormsStayOverTheLogin)
 {
     const std::string port = StartPeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(StartToTheLogin(port, window));
 
     // "New member", then its OK with every field empty: the box that asks
     // for a user name covers the form and its OK answers it.
-    ClickAt(401, 348);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(401, 348, window));
     ClickAt(337, 357);
     ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
         << "no box in front of the new-member form";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_newmember_noname"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_newmember_noname", window, {}, &kBoxShown));
     ClickAt(400, 372);
     ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kEntry[0], kEntry[1], kEntry[2], window, reason))
         << "the new-member form did not come back";
@@ -203,27 +225,26 @@ TEST_F(RealMoneyXvfbTest, TheBoxesOfNewMemberAndTheMemberFormStandInFrontAndTheF
     ClickAt(337, 357);
     ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, kFormFelt[0], kFormFelt[1], kFormFelt[2], window, reason))
         << "no member form";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_NO_FATAL_FAILURE(Stands(window, HideNews, &kMemberForm));
 
     // OK with the required fields empty: the box covers the member form.
     ClickAt(526, 487);
     ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
         << "no box in front of the member form";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason));
     // A new member's picture is drawn at random: its place is painted over.
-    for (long y = 222; y < 272; ++y)
-        for (long x = 616; x < 668; ++x)
-            std::fill_n(&window[static_cast<size_t>((y * kWidth + x) * 3)], 3, uint8_t{0});
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_memberform_nonick"), "");
+    const THide picture = [](std::vector<uint8_t>& frame) {
+        for (long y = 222; y < 272; ++y)
+            for (long x = 616; x < 668; ++x)
+                std::fill_n(&frame[static_cast<size_t>((y * kWidth + x) * 3)], 3, uint8_t{0});
+    };
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_memberform_nonick", window, picture, &kBoxShown));
     ClickAt(400, 372);
 
     // Answered, the box leaves the member form in front: the login stays
     // behind it, and the form takes keys.
     ASSERT_TRUE(WaitUntilNot(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
         << "the box did not close";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    ASSERT_NO_FATAL_FAILURE(Stands(window));
     const uint8_t* title = &window[static_cast<size_t>((kTitleY * kWidth + kTitleX) * 3)];
     EXPECT_LT(std::abs(title[0] - kFormFelt[0]) + std::abs(title[1] - kFormFelt[1]) + std::abs(title[2] - kFormFelt[2]),
               30)
@@ -231,9 +252,7 @@ TEST_F(RealMoneyXvfbTest, TheBoxesOfNewMemberAndTheMemberFormStandInFrontAndTheF
     EXPECT_EQ(BrightPixels(window, 524, 132, 700, 149), 0) << "the nick field starts empty";
     ClickAt(610, 140);
     ASSERT_EQ(Tool({"type", "--delay", "60", "Zed"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-    EXPECT_GT(BrightPixels(window, 524, 132, 700, 149), 20) << "the nick typed did not reach the form";
+    EXPECT_GT(InkOnceMoreThan(window, TBox{524, 132, 700, 149}, 20), 20) << "the nick typed did not reach the form";
 
     // Cancel goes back to the login.
     ClickAt(646, 487);
@@ -250,37 +269,36 @@ TEST_F(RealMoneyXvfbTest, TheProfilesBoxForAnEmptyRequiredFieldStandsInFrontAndT
     std::vector<uint8_t> window;
     std::string reason;
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(window));
 
     // Infodesk, then "My profile": the member form with her account, whose
     // first name and other required fields are empty.
     ClickAt(105, 520);
     ASSERT_TRUE(WaitForWindow(300, 70, 22, 22, 22, window, reason)) << "no infodesk";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({300, 70, 22, 22, 22}, window));
     ClickAt(480, 465);
     ASSERT_TRUE(WaitForWindow(300, 70, kTitleFelt[0], kTitleFelt[1], kTitleFelt[2], window, reason))
         << "no member form";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({300, 70, kTitleFelt[0], kTitleFelt[1], kTitleFelt[2]}, window));
 
     // OK: the box that names the empty field covers the form and answers.
     ClickAt(526, 487);
     ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
         << "no box in front of the member form";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(Stands(window, HideNews, &kBoxShown));
     ClickAt(400, 372);
     ASSERT_TRUE(WaitUntilNot(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
         << "the box did not close";
 
     // The form goes on: a first name typed shows, and Cancel goes back to
     // the infodesk.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-    const long before = BrightPixels(window, 204, 101, 400, 119);
+    ASSERT_NO_FATAL_FAILURE(Stands(window));
+    const TBox firstName{204, 101, 400, 119};
+    const long before = BrightPixels(window, firstName.left, firstName.top, firstName.right, firstName.bottom);
     ClickAt(300, 110);
     ASSERT_EQ(Tool({"type", "--delay", "60", "Ann"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-    EXPECT_GT(BrightPixels(window, 204, 101, 400, 119), before + 20) << "the first name typed did not reach the form";
+    EXPECT_GT(InkOnceMoreThan(window, firstName, before + 20), before + 20)
+        << "the first name typed did not reach the form";
     ClickAt(646, 487);
     ASSERT_TRUE(WaitForWindow(300, 70, 22, 22, 22, window, reason)) << "the infodesk did not come back";
 }
@@ -305,14 +323,13 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(LoginStands(window));
     ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
     ClickAt(450, 291);
     ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
     ClickAt(275, 348);
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(window));
 
     // The same database's servers run only once: a second start says so
     // and starts nothing.
@@ -335,13 +352,14 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     constexpr int kCashierButton[3] = {34, 96, 62};
     ASSERT_TRUE(WaitForWindow(586, 179, kCashierButton[0], kCashierButton[1], kCashierButton[2], window, reason))
         << "no cashier: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(
+        StandsShowing({586, 179, kCashierButton[0], kCashierButton[1], kCashierButton[2]}, window));
     ClickAt(586, 179);
     ASSERT_TRUE(WaitForWindow(250, 300, 54, 24, 11, window, reason)) << "no end of the cashier: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_NO_FATAL_FAILURE(StandsShowing({250, 300, 54, 24, 11}, window));
     ClickAt(400, 372);
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(window));
 
     // The account's opening money is in the servers' one cash log.
     bool opened = false;
@@ -351,9 +369,7 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
 
     // The casino left, the script ends with it, and so do the servers it
     // started: their database is free for the next run.
-    ClickAt(750, 32);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(345, 372);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCasino());
     const int end = WaitForEnd(60000);
     EXPECT_EQ(end, 0) << "the script did not end with the casino";
     if (end != -1)
@@ -415,29 +431,15 @@ protected:
                || (p[0] == kButtonOff[0] && p[1] == kButtonOff[1] && p[2] == kButtonOff[2]);
     }
 
-    // The window once two frames in a row are the same (what moves in has
-    // come to rest); at a table, with the parts that follow the clock
-    // painted over: its time meter, and its scrolling news while the news
-    // window stands at the panel (the bet window covers that line: its
-    // total bet stays in the picture).
-    void StillWindow(std::vector<uint8_t>& window, bool table = true)
+    // At a table, the parts that follow the clock painted over: its time
+    // meter, and its scrolling news while the news window stands at the
+    // panel (the bet window covers that line: its total bet stays in the
+    // picture).
+    static void HideTableClock(std::vector<uint8_t>& window)
     {
-        std::string reason;
-        std::vector<uint8_t> last;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-            if (table) {
-                PaintOver(window, kWidth, kMeterX, kMeterY, kMeterW, kMeterH);
-                if (!BetWindowShown(window))
-                    PaintOver(window, kWidth, 310, 536, 180, 20);
-            }
-            if (window == last)
-                return;
-            last = window;
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        }
-        FAIL() << "the table did not come to rest";
+        PaintOver(window, kWidth, kMeterX, kMeterY, kMeterW, kMeterH);
+        if (!BetWindowShown(window))
+            PaintOver(window, kWidth, 310, 536, 180, 20);
     }
 
     // Until the peers say that the table has stored the round.
@@ -450,6 +452,25 @@ protected:
                 if (line.find("round of player ") != std::string::npos && line.find(" stored at table ") != std::string::npos)
                     return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
+
+    // Whether the table's time meter moves: frames are taken until one
+    // differs from the first there, for at most a screen's wait.
+    bool MeterMoves()
+    {
+        std::vector<uint8_t> first;
+        std::vector<uint8_t> later;
+        std::string reason;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        if (!CenteredWindowShot(kWidth, kHeight, first, m_left, m_top, reason))
+            return false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, later, m_left, m_top, reason))
+                return false;
+            if (MeterMoved(first, later))
+                return true;
         }
         return false;
     }
@@ -529,8 +550,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     // Started again: the login, then the question with his stake.
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", nullptr, "s3cret-Pw"));
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
-    ASSERT_NO_FATAL_FAILURE(StillWindow(window, false));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_restore"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_round_restore", window, {}));
     ClickAt(266, 354);
 
     // The round as the table stored it asks him again, with his decision
@@ -538,11 +558,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason))
         << "the restored round does not ask him: " << reason;
     // His time counts down on the table's meter.
-    std::vector<uint8_t> later;
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, later, m_left, m_top, reason)) << reason;
-    EXPECT_TRUE(MeterMoved(window, later)) << "the restored decision's meter stands still";
+    EXPECT_TRUE(MeterMoves()) << "the restored decision's meter stands still";
     ClickAt(719, 522);
 
     // He stands; the dealer busts: the outcome, and the balance of his seat
@@ -553,7 +569,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     // bet whole: the amount's lower half holds its cream too.
     ASSERT_TRUE(WaitForWindow(316, 577, kButtonOff[0], kButtonOff[1], kButtonOff[2], window, reason))
         << "no bet window: " << reason;
-    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    ASSERT_NO_FATAL_FAILURE(Stands(window, HideTableClock));
     long amountInk = 0;
     for (long y = 540; y < 552; ++y)
         for (long x = 310; x < 490; ++x) {
@@ -561,7 +577,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
             amountInk += p[0] > 200 && p[1] > 190 && p[2] > 160;
         }
     EXPECT_GT(amountInk, 0) << "the total bet's amount is covered";
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_settled"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_round_settled", window, HideTableClock));
     const std::vector<TCashLogRecord> log = CashLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, 2);
@@ -573,8 +589,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     ClickAt(445, 577);
     ASSERT_TRUE(WaitUntilNot(kRebetX, kRebetY, kButton[0], kButton[1], kButton[2], window, reason))
         << "the rebet stays offered: " << reason;
-    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_rebet"), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_round_rebet", window, HideTableClock));
 }
 
 } // namespace

@@ -27,14 +27,13 @@ protected:
         m_start = CashCents();
         ASSERT_EQ(m_start, 500000) << "a new player's play money";
     }
-    // The lobby's strip `steps` games on, a step once the last has slid.
+    // The lobby's strip `steps` games on, a step once the last has slid
+    // and stands.
     void StepOn(int steps)
     {
-        for (int step = 0; step < steps; ++step) {
-            if (step > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            Click(kLobbyForwardX, kLobbyForwardY);
-        }
+        std::vector<uint8_t> window;
+        for (int step = 0; step < steps; ++step)
+            ASSERT_NO_FATAL_FAILURE(ClickAndStand(kLobbyForwardX, kLobbyForwardY, window));
     }
     // The lobby's forward arrow.
     static constexpr long kLobbyForwardX = 762, kLobbyForwardY = 216;
@@ -91,16 +90,6 @@ protected:
     // lit while bets are open.
     static constexpr long kPanelExitX = 760, kPanelExitY = 14;
     static constexpr long kPanelChipX = 140, kPanelChipY = 560;
-
-    // The balance text at (x, y) of the frame `from` over the one of `to`.
-    static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
-    {
-        for (long row = y; row < y + 20; ++row)
-            for (long col = x; col < x + 170; ++col)
-                for (long c = 0; c < 3; ++c)
-                    to[static_cast<size_t>((row * kWidth + col) * 3 + c)]
-                        = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
-    }
 
     std::vector<uint8_t> m_lobby;
     std::vector<uint8_t> m_joinTable;

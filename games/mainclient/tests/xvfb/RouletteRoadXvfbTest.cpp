@@ -277,7 +277,7 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     // One step on, the American table's tile is the last one.
     StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, window));
     ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kTileX, kTileY, "road_jointable_wq", window));
     cash = PlayASpin(cash, 38, window);
     ASSERT_GE(cash, 0);
@@ -286,12 +286,12 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     ASSERT_NO_FATAL_FAILURE(LeaveToTheJoinTable("road_jointable_wq", cash, window));
     Click(753, 35);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, window));
 
     // One more step on, the European table.
     StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, 1000, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, window));
     // Its join table shows the balance the American spin left: the golden
     // holds the first one.
     const std::vector<uint8_t> firstJoinTable = m_joinTable;
@@ -306,9 +306,8 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
 
     // "Lobby", and back two steps: the first lobby with the new balance.
     Click(753, 35);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, 1000, window));
-    Click(kBackX, kBackY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, window));
+    ASSERT_NO_FATAL_FAILURE(ClickAndStand(kBackX, kBackY, window));
     Click(kBackX, kBackY);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
     CopyBalance(m_lobby, window, 25, 36);

@@ -10,7 +10,6 @@ namespace {
 
 using namespace casino_xvfb;
 
-constexpr int kFelt[3] = { 26, 74, 50 };
 // The join table's user count line ("Room %ld Users %ld") and its player
 // list (the chat users' names, then the game's users).
 constexpr long kUsersLineX = 478, kUsersLineY = 510, kUsersLineW = 300, kUsersLineH = 22;
@@ -109,15 +108,9 @@ protected:
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
         std::vector<uint8_t> window;
         std::string reason;
-        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ClickAt(450, 254);
-        ASSERT_EQ(Tool({ "type", "--delay", "60", name }), 0);
-        ClickAt(450, 291);
-        ASSERT_EQ(Tool({ "type", "--delay", "60", "s3cret-Pw" }), 0);
-        ClickAt(275, 348);
+        ASSERT_NO_FATAL_FAILURE(LogInAs(name, "s3cret-Pw"));
         ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no lobby: " << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kTileX, kTileY, 163, 60, 63 }, window));
         Click(126, 210);
         ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason))
             << "no join table: " << reason;

@@ -1,6 +1,7 @@
 #include "corekit/testing/xvfb/GoldenPicture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +43,21 @@ std::string CompareGoldenPng(const std::vector<uint8_t>& rgb, long width, long h
     RunProgram({ "compare", golden, frame, diff }, kToolMs);
     return answer == 1 ? "the frame differs from the golden " + name + " (see " + diff + ")"
                        : "compare failed on " + golden;
+}
+
+std::string CompareGoldenUntilMatch(const std::function<bool(std::vector<uint8_t>&)>& frame, long width, long height,
+    const std::string& name, int timeoutMs)
+{
+    const bool known = std::filesystem::exists(std::string(TestDataFolder()) + "/gui/" + name + ".png");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string result;
+    do {
+        std::vector<uint8_t> rgb;
+        if (!frame(rgb))
+            return result.empty() ? "no frame of " + name + " could be had" : result;
+        result = CompareGoldenPng(rgb, width, height, name);
+    } while (known && !result.empty() && std::chrono::steady_clock::now() < deadline);
+    return result;
 }
 
 void PaintOver(std::vector<uint8_t>& rgb, long width, long x, long y, long w, long h)
