@@ -12,6 +12,7 @@
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -532,7 +533,10 @@ long CKenoClient::SetPlayIndex(long index)
     record.hits.Clear();
     if (!SendShowPlayer(false))
         return FailWith("CKenoClient::SetPlayIndex: Unable to send hide player.");
-    return SendPlayToServer(index, kQkSoundPlay);
+    if (!SendPlayToServer(index, kQkSoundPlay))
+        return 0;
+    // The ticket's draws are the table's answer.
+    return xAwaitTableAnswer(*this);
 }
 
 long CKenoClient::Leave()

@@ -4,6 +4,7 @@
 
 #include "CMLSlotClient.h"
 #include "common/core/xMoney.h"
+#include "common/table/client/xTableSilence.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -200,7 +201,9 @@ long CMLSlotClientPlayer::BetMax()
     bet = kQ7MaxBet;
     spinState = 1;
     m_table->StartReels(seat);
-    return SendPlayerMessage("MlBetMax");
+    if (!SendPlayerMessage("MlBetMax"))
+        return 0;
+    return xAwaitTableAnswer(*m_table);
 }
 
 long CMLSlotClientPlayer::OldBet()
@@ -288,7 +291,9 @@ long CMLSlotClientPlayer::SendShowPlayer(long handlePull)
         return 0;
     if (!m_table->tableNode->NewItem("MlSpinHandlePull", KBOOL, handlePull != 0, KEND))
         return xErrorf("%s", "CMLSlotClientPlayer::SendShowPlayer: Unable to create VIVU data 'MLSPINHANDLEPULL'.");
-    return CloseRequest();
+    if (!CloseRequest())
+        return 0;
+    return xAwaitTableAnswer(*m_table);
 }
 
 long CMLSlotClientPlayer::SendHold(long reel, long hold)

@@ -4,6 +4,7 @@
 #include "CQFScreen.h"
 #include "xQfClientPackets.h"
 #include "common/game/machine/xMachineMessages.h"
+#include "common/table/client/xTableSilence.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -98,6 +99,7 @@ long CQFClientMachine::SpinClickHandler()
         UpDateButtons();
         return 0;
     }
+    xAwaitTableAnswer(*m_table);
     m_spinning = 1;
     if (CQFScreen* screen = QfScreen()) {
         if (m_state == kMachinePlaying) {

@@ -2,6 +2,7 @@
 
 #include "common/game/xGameFlags.h"
 #include "common/table/client/CClientTableBase.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/table/server/CServerTableBase.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
@@ -97,6 +98,10 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
             // goes on from its lobby.
             if (client.restoreMode && !client.joined && !client.leaveSent)
                 return kGameResultFailed;
+            // A table that fell silent has lost its link in all but name:
+            // the player hears of it as of a lost link, in every game.
+            if (xTableSilent(client))
+                return xTableGameLinkLost(client, rules);
             if (!rules.clientFailureShowsBox)
                 return rules.clientFailureResult;
             return xTableGameLinkLost(client, rules);

@@ -73,7 +73,7 @@ protected:
         client = std::make_unique<TClient>();
         client->SetPlayerId(player);
         client->SetBotMode(botMode ? 1 : 0);
-        ASSERT_EQ(client->InitTable(m_setup.tableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        ASSERT_EQ(client->InitTable(m_setup.tableId, realMoney, 0, 0, 0), 1) << xCurrentErrorText();
         client->SetCreateMode(0);
     }
 
@@ -142,6 +142,9 @@ protected:
     std::function<void()> play;
     // A bot has no window; a harness that gives the table a screen clears it.
     bool botMode = true;
+    // The client table's real-money flag at OpenTables (its server table
+    // stays in this process).
+    long realMoney = 0;
 
 private:
     TClientTableSetup m_setup;

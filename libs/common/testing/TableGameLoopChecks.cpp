@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/game/xGameFlags.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "corekit/testing/TestGlobals.h"
 
 namespace {
 
@@ -26,9 +28,15 @@ CLoopProbeClient::CLoopProbeClient()
     botMode = 1;
 }
 
-long CLoopProbeClient::Start()
+long CLoopProbeClient::Start(long realMoney)
 {
-    return InitTable(kProbeTableId, 0, 0, 0, 0);
+    return InitTable(kProbeTableId, realMoney, 0, 0, 0);
+}
+
+long CLoopProbeClient::AnimHandler()
+{
+    FakeClock::Advance(clockStepMs);
+    return passResult;
 }
 
 long CLoopProbeClient::ShowServerMsg(const char* title, const char* text, long icon)
@@ -74,6 +82,22 @@ void xExpectTableGameLoop(const TTableGameLoopRules& rules, const TTableGameLoop
         link.alive = 0;
         EXPECT_EQ(xRunTableGame(client, nullptr, &link, 1, rules), outcome.linkLost) << xCurrentErrorText();
         EXPECT_EQ(client.boxes, Boxes(outcome.linkLostBox));
+        client.ExitTable();
+    }
+    {
+        SCOPED_TRACE("the table falls silent behind a link that stays");
+        // A play of his is never answered; the clock runs a tenth of the
+        // limit a pass, so that the start-up's own count of passes comes
+        // later.
+        CLoopProbeClient client;
+        ASSERT_EQ(client.Start(1), 1) << xCurrentErrorText();
+        xAwaitTableAnswer(client);
+        client.clockStepMs = kTableSilentMs / 10;
+        CLoopProbeLink link;
+        EXPECT_EQ(xRunTableGame(client, nullptr, &link, 1, rules), outcome.linkLost) << xCurrentErrorText();
+        EXPECT_EQ(xTableSilent(client), 1) << xCurrentErrorText();
+        EXPECT_EQ(client.boxes, Boxes(outcome.linkLostBox));
+        EXPECT_LE(link.passes, 20) << "the silence was noticed late";
         client.ExitTable();
     }
 }

@@ -6,6 +6,7 @@
 // uses it has the communication library started (the probe joins a table of
 // its own in this process).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 class CLoopProbeClient : public CTestGameClient {
 public:
     CLoopProbeClient();
-    // Joins its table in this process; 1.
-    long Start();
-    long AnimHandler() override { return passResult; }
+    // Joins its table in this process, for real money when given; 1.
+    long Start(long realMoney = 0);
+    // Each pass moves the fake clock on by clockStepMs.
+    long AnimHandler() override;
     long ShowServerMsg(const char* title, const char* text, long icon) override;
 
     long passResult = 1;
+    uint32_t clockStepMs = 0;
     // "title|text|icon" of every box asked for; also noted in `boxLog` when
     // given (it outlives a client that an entry deletes).
     std::vector<std::string> boxes;
@@ -52,8 +55,9 @@ struct TTableGameLoopOutcome {
     // text (null: no box).
     long clientFailed;
     const char* clientFailedBox;
-    // Real money, the link to the user process is lost: the result after the
-    // box with this text.
+    // Real money, the link to the user process is lost, or the table
+    // behind a link that stays falls silent: the result after the box with
+    // this text.
     long linkLost;
     const char* linkLostBox;
 };

@@ -592,4 +592,62 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_round_rebet", window, HideTableClock));
 }
 
+// The table process of the player's table, a child of the peers' program
+// (-1 when none runs).
+pid_t TableProcessOf(pid_t peers)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state;
+        long parent = 0;
+        if (stat >> pid >> name >> state >> parent && parent == peers && name.rfind("(table_process", 0) == 0)
+            return static_cast<pid_t>(std::stol(pid));
+    }
+    return -1;
+}
+
+// A table process that hangs while the player sits at its table: the link
+// to his user process stays open, but the table never speaks again. His
+// client notices by itself once the table has said nothing for longer than
+// any step of a round (90 s) and leaves through blackjack's lost-connection
+// box, not before.
+TEST_F(RealMoneyRoundXvfbTest, ATableProcessThatHangsIsNoticedAndLeftThroughTheLostConnectionBox)
+{
+    const std::string port = StartTablePeers();
+    ASSERT_FALSE(port.empty()) << "the peers did not start";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no lobby: " << reason;
+    Click(126, 210);
+    ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << "no join table: " << reason;
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(268, 469, kButton[0], kButton[1], kButton[2], window, reason)) << "no options: " << reason;
+    ASSERT_EQ(Tool({"key", "Return"}), 0);
+    ASSERT_TRUE(WaitForWindow(kSitX, kSitY, kButton[0], kButton[1], kButton[2], window, reason)) << "no seat: " << reason;
+    ClickAt(400, 405);
+    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << "not seated: " << reason;
+
+    // The table process stops where it stands; it is killed at the end
+    // whatever happens (a stopped process outlives the peers).
+    const pid_t table = TableProcessOf(m_peers);
+    ASSERT_GT(table, 0) << "no table process runs the table";
+    struct TStopped {
+        pid_t pid;
+        ~TStopped() { kill(pid, SIGKILL); }
+    } stopped{table};
+    ASSERT_EQ(kill(table, SIGSTOP), 0);
+    const auto since = std::chrono::steady_clock::now();
+
+    // The box's OK button.
+    ASSERT_TRUE(WaitForWindowPixel(kWidth, kHeight, {380, 366, kButton[0], kButton[1], kButton[2]}, window, m_left,
+                                   m_top, reason, 150000, "table_silent"))
+        << "the client never noticed the silent table: " << reason;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since);
+    EXPECT_GE(waited.count(), 80) << "the table was taken for lost before its limit";
+    // The table's time meter stands wherever the last round left it.
+    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_table_silent"), "");
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "common/game/machine/CReelServerTable.h"
 #include "common/game/machine/xMachineMessages.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -241,6 +242,7 @@ long CMachineClientMachine::SpinClickHandler()
         UpDateButtons();
         return 0;
     }
+    xAwaitTableAnswer(*m_table);
     m_spinning = 1;
     if (m_screen)
         m_screen->StartSpin();

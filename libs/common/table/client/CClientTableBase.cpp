@@ -11,6 +11,7 @@
 #include "common/chat/CChatClient.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/ansi/CBitmap.h"
@@ -115,6 +116,7 @@ CClientTableBase::~CClientTableBase()
 {
     if (pClientTable == this)
         pClientTable = nullptr;
+    xForgetTableWatch(this);
     // What ExitTable did not take down (a table that was never set up).
     DestroyBox(&serverMsgBox);
     DestroyBox(&maxRoundBox);
@@ -147,6 +149,8 @@ long CClientTableBase::Init(long realMoneyFlag, long, long)
     if (!CreatePanel())
         return 0;
     realMoney = realMoneyFlag;
+    if (realMoney)
+        xWatchTableNodes(*this);
     if (!tableNode || !slotAllocNode)
         return xErrorf("%s", "CClientTableBase::Init: The table has no nodes");
     tableNode->SetDebugSessionIndex(0);
@@ -520,6 +524,8 @@ long CClientTableBase::ClientHandler()
         ExitTable();
         return xErrorf("%s", "CClientTableBase::ClientHandler: The table has no table node");
     }
+    if (!xCheckTableSilence(*this))
+        return 0;
     if (!animating && !PeekTableNode())
         return 0;
     if (chatObj) {

@@ -8,6 +8,7 @@
 
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientTableBase.h"
+#include "common/table/client/xTableSilence.h"
 #include "common/table/xTableItems.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
@@ -397,14 +398,20 @@ long CClientTableBase::ReadPlayerList(CKCBL& packet)
 
 long CClientTableBase::RecvPacketCallbackTableNode(CCommNode*, char** text, long* length, long* keep)
 {
-    return pClientTable ? pClientTable->OnTableNodePacket(text, length, keep) : 1;
+    if (!pClientTable)
+        return 1;
+    xNoteTableSpoke(pClientTable);
+    return pClientTable->OnTableNodePacket(text, length, keep);
 }
 
 long CClientTableBase::RecvPacketCallbackReconnectNode(CCommNode*, char** text, long* length, long* keep)
 {
     *keep = 0;
     CClientTableBase* table = pClientTable;
-    if (!table || !table->m_replayArriving || !table->tableNode)
+    if (!table)
+        return 1;
+    xNoteTableSpoke(table);
+    if (!table->m_replayArriving || !table->tableNode)
         return 1;
     table->reinjecting = 1;
     table->HandOver(*text, *length, table->tableNode->GetSessionIndex());
