@@ -11,19 +11,27 @@
 
 namespace {
 
-class CKenoStoreTest : public TGameStoreHarness<CKenoTableFixture, CKenoServer> { };
+class CKenoStoreTest : public TGameStoreHarness<CKenoTableFixture, CKenoServer> {
+protected:
+    // The local player at seat 0 plays a ticket of 5 draws on 1 and 2 at the
+    // third value, and two of its draws are dealt.
+    void PlayTwoDrawsOfATicket()
+    {
+        Open(0);
+        ASSERT_TRUE(SendPicks(0, { 1, 2 }));
+        ASSERT_TRUE(SendValue(0, 2));
+        ASSERT_TRUE(SendPlay(0, 1));
+        Pass();
+        RunToDraw();
+        RunToDraw();
+    }
+};
 
 } // namespace
 
 TEST_F(CKenoStoreTest, AStoreReadsBackAndADamagedOneChangesNothing)
 {
-    Open(0);
-    ASSERT_TRUE(SendPicks(0, { 1, 2 }));
-    ASSERT_TRUE(SendValue(0, 2));
-    ASSERT_TRUE(SendPlay(0, 1));
-    Pass();
-    RunToDraw();
-    RunToDraw();
+    ASSERT_NO_FATAL_FAILURE(PlayTwoDrawsOfATicket());
     const TStoreBytes good = Stored(server);
     OpenCopyAs(7611, [](CKenoServer&) {});
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -66,13 +74,7 @@ TEST_F(CKenoStoreTest, AStoreReadsBackAndADamagedOneChangesNothing)
 // the restored table plays them and the last one settles the ticket.
 TEST_F(CKenoStoreTest, TheReturningPlayersTicketComesBackWithTheDrawsItHasLeft)
 {
-    Open(0);
-    ASSERT_TRUE(SendPicks(0, { 1, 2 }));
-    ASSERT_TRUE(SendValue(0, 2));
-    ASSERT_TRUE(SendPlay(0, 1));
-    Pass();
-    RunToDraw();
-    RunToDraw();
+    ASSERT_NO_FATAL_FAILURE(PlayTwoDrawsOfATicket());
     ASSERT_EQ(server.seats[0].playTimes, 3u);
     const TStoreBytes good = Stored(server);
     OpenCopyAs(7613, [](CKenoServer&) {});
