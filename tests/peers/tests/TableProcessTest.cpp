@@ -1380,7 +1380,9 @@ protected:
             players.Reap();
             // Once the table has stored the round (the manager hears of
             // it then), the player comes back.
-            if (!run->stored && players.Ended(0)
+            // His user process serves one client at a time: the one that
+            // went must have been let go first.
+            if (!run->stored && players.Ended(0) && !user.Busy()
                 && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
                 && xStoredRoundWhole(static_cast<unsigned long>(player))) {
                 run->stored = true;
@@ -1496,6 +1498,7 @@ TEST_F(CLoopbackCrashTest, ARoundGivenUpIsDeletedAndNeverBlocksTheNextStore)
     };
     const TCase cases[] = {
         { &kBlackjack, 10.0, "Ac Kd 5h 9s Tc 6d 9h 8s", 1, 0 },
+        { &kVideoPoker, 0.25, "", 0, 25 },
     };
     long number = 23;
     for (const TCase& c : cases) {
@@ -1721,7 +1724,7 @@ TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
             const std::vector<std::string>& heard = manager.Received();
             const bool gone = std::find(heard.begin(), heard.end(), ended) != heard.end();
             // He comes back once his table is gone and his play waits for him.
-            if (!returned && players.Ended(0) && gone
+            if (!returned && players.Ended(0) && gone && !user.Busy()
                 && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
                 ASSERT_TRUE(players.Go(1, port));
                 returned = true;
