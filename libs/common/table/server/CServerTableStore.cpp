@@ -515,16 +515,12 @@ long CServerTableBase::RestorePass()
     RestoreGameAlterationCallback();
     DeleteRestore();
     variableStore.Free();
-    const unsigned long returning = reserveId;
     restorePhase = 0;
     reserveId = 0;
     roundEnabled = 1;
     // The restore is over: the timer runs again, and a player who joins now
     // gets the ordinary replay.
     SetRestoreMode(0);
-    // What the restored play still holds open is stored again at once: its
-    // records went with the restore, and this table may die as the last.
-    KeepOpenPlayStored(returning);
     return 1;
 }
 
