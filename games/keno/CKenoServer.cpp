@@ -120,6 +120,8 @@ long CKenoServer::DeletePlayerGame(long seat)
     record.Reset();
     playerConnection[seat]->playing = 0;
     ErasePacketsForPlayer(player, 1, 1);
+    // Nothing of his is open at this seat any more.
+    KeepOpenPlayStored(player);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The keno server table's game cycle: the deadline, the draw, each seat's
 // settlement and the seat records that go to the clients.
 #include <cstdint>
+#include <vector>
 
 #include "CKenoServer.h"
 #include "common/core/xMoney.h"
@@ -52,14 +53,22 @@ long CKenoServer::Deal()
     if (!node->SendVIVUPacket())
         return xErrorf("CKenoServer::Deal: SendVIVUPacket failed.");
     long result = 1;
+    std::vector<unsigned long> settled;
     for (long seat = 0; seat < kQkSeats; ++seat) {
         seats[seat].presentationReady = 0;
         seats[seat].ClearCorrectNumbers();
         // Every seat is settled whatever became of the one before it.
-        if (HasPlayingMark(seat) && seats[seat].playTimes > 0 && !SettleSeat(seat))
-            result = 0;
+        if (HasPlayingMark(seat) && seats[seat].playTimes > 0) {
+            settled.push_back(SeatPlayer(seat));
+            if (!SettleSeat(seat))
+                result = 0;
+        }
     }
     roundNumber = (roundNumber + 1) % kQkRoundNumbers;
+    // What each ticket has left after this draw is what stays stored (and a
+    // ticket played out is stored no more).
+    for (unsigned long player : settled)
+        KeepOpenPlayStored(player);
     return result;
 }
 

@@ -196,7 +196,11 @@ void CKenoServer::TakePlay(long seat, unsigned long id)
     record.won = 0;
     record.totalWon = 0;
     // The play is booked: a message that does not go changes nothing of it.
-    if (!SendToPlayers(record.playTimes, seat, id, sound, -1))
+    const long sent = SendToPlayers(record.playTimes, seat, id, sound, -1);
+    // The paid draws stay stored until they are played, so that a table
+    // process that dies leaves them to be restored.
+    KeepOpenPlayStored(id);
+    if (!sent)
         Reject(id);
 }
 

@@ -1,12 +1,12 @@
 // The keno server table's game store: the round number, the speed index and
-// every seat's record (its rounds left are written as they are; see the
-// restore for why they do not come back). A store is read whole into copies and taken over
-// only when every value reads back and makes sense, so that a damaged store
-// changes nothing.
+// every seat's record with the rounds its ticket has left. A store is read
+// whole into copies and taken over only when every value reads back and
+// makes sense, so that a damaged store changes nothing.
 #include <cmath>
 #include <vector>
 
 #include "CKenoServer.h"
+#include "common/core/xMoney.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -108,13 +108,16 @@ long CKenoServer::RestoreGameData()
     for (long seat = 0; seat < kQkSeats; ++seat) {
         CKenoServerPlayer& record = seats[seat];
         const CKenoServerPlayer& copy = copies[static_cast<size_t>(seat)];
-        // A store is written for a player whose seats then go, and a seat
-        // that goes gives back the rounds it had paid for: the seat comes
-        // back with its play's picks, hits and totals, and no rounds left.
-        record.bet = 0;
+        // The returning player's seat (the restore has emptied every other
+        // one) takes up his ticket with the draws it had paid for and not
+        // played: a stored ticket keeps them (its seat gave nothing back
+        // when it went), and they are played here. Another player's ticket
+        // is none of this table's: his seat went at the table that stored.
+        const bool his = SeatPlayer(seat) != 0;
+        record.bet = his ? xCents(copy.bet) : 0.0;
         record.totalBet = copy.totalBet;
         record.totalWon = copy.totalWon;
-        record.playTimes = 0;
+        record.playTimes = his ? copy.playTimes : 0;
         record.valueIndex = copy.valueIndex;
         record.numbers.CopyFrom(copy.numbers);
         record.correctNumbers.CopyFrom(copy.correctNumbers);

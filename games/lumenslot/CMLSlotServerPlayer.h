@@ -25,7 +25,9 @@ public:
     // Also sets up the reels afresh.
     long Clear() override;
     void Leave() override;
-    long OpenStake() const override { return bet; }
+    // Booked at the first spin: a bet placed before it is still the
+    // player's (UnstakedCoins), never money at stake.
+    long OpenStake() const override { return state == kQ7StateSpun ? bet : 0; }
     bool MayCashOut() const override { return state != kQ7StateSpun; }
     // A bet placed but not yet spun is still the player's money.
     long UnstakedCoins() const override { return state == kQ7StateReady ? bet : 0; }

@@ -1,6 +1,7 @@
 #include "CCasinoPeer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "CPeerTables.h"
@@ -57,6 +58,28 @@ bool xStoredRoundWhole(unsigned long player)
         delete error;
     db.Exit();
     return read && exists;
+}
+
+long xStoredRoundTable(unsigned long player)
+{
+    CDBConn db;
+    void* block = nullptr;
+    long length = 0;
+    long ok = 0;
+    long table = 0;
+    // Four bytes, least significant first, as the table writes them.
+    if (db.Init() && db.ReadRaw(static_cast<long>(player), "tableId", 2, &block, &length, &ok) && ok && length == 4
+        && block) {
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        table = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+            | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24)));
+    }
+    if (block)
+        xFreeMem(block, __FILE__, __LINE__);
+    while (TDBError* error = db.GetNextError())
+        delete error;
+    db.Exit();
+    return table;
 }
 
 void xDeleteStoredRound(unsigned long player)
@@ -323,9 +346,16 @@ bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
     if (FindRequest(request, "DeleteReconnect")) {
         m_choices.push_back("DeleteReconnect");
         manager->Forget(player);
-        // A round given up is gone: its records would otherwise stand in
-        // the way of every later store of his as a game that still waits.
-        xDeleteStoredRound(player);
+        // A round given up is settled by its game's rule (a machine gives
+        // back the stake it booked at the play, a round game booked nothing)
+        // and is gone: its records would otherwise stand in the way of every
+        // later store of his as a game that still waits. The table's own
+        // program does both, records first.
+        std::string reason;
+        if (!m_tables->SettleStoredRound(m_up.get(), table, &reason)) {
+            m_received.push_back("not settled: " + reason);
+            xDeleteStoredRound(player);
+        }
         node->SendInit();
         node->NewItem("DeleteReconnect", KEND);
         node->SendVIVUPacket();

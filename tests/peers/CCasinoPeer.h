@@ -121,6 +121,9 @@ struct TUserProcessScript {
 // Whether the round a table stored for the player is whole in the working
 // folder's database: its table id, written last, is there.
 bool xStoredRoundWhole(unsigned long player);
+// The table the player's round is stored for, as the store's "tableId"
+// record says; 0 when no round stands stored whole.
+long xStoredRoundTable(unsigned long player);
 // Deletes every record of the player's stored round.
 void xDeleteStoredRound(unsigned long player);
 

@@ -526,6 +526,21 @@ bool CPeerTables::RestoreTable(CUPServer* up, long tableId, std::string* reason)
     return true;
 }
 
+bool CPeerTables::SettleStoredRound(CUPServer* up, long tableId, std::string* reason)
+{
+    const TGame* game = GameOf(tableId);
+    if (!m_processes || !game) {
+        *reason = kNoTable;
+        return false;
+    }
+    CTableProcess settling;
+    if (!settling.Settle(m_setup, GameOfId(tableId), game->code, tableId, up->GetUserId(), ManagerPass())) {
+        *reason = settling.Error();
+        return false;
+    }
+    return true;
+}
+
 std::function<void()> CPeerTables::ManagerPass() const
 {
     CProcessManagerPeer* manager = m_manager;

@@ -106,6 +106,10 @@ public:
     // stored round, with him in it; false with the reason when the table is
     // open with other players or its process does not start.
     bool RestoreTable(CUPServer* up, long tableId, std::string* reason);
+    // The player gave up the round stored for him at the table: the game's
+    // table process settles it by the game's rule and deletes its records;
+    // false with the reason when it could not.
+    bool SettleStoredRound(CUPServer* up, long tableId, std::string* reason);
 
     // A player's user process takes part until Detach (which frees his seat
     // and tells the others).

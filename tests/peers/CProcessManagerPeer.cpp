@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CCasinoPeer.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
 #include "xPeerServer.h"
@@ -49,8 +50,23 @@ void CProcessManagerPeer::Pass()
             if (link.get() == entry.first)
                 return false;
         m_received.push_back(std::to_string(entry.second) + " ended");
+        TableGone(entry.first, entry.second);
         return true;
     });
+}
+
+void CProcessManagerPeer::TableGone(const CCommRemoteClient* link, long table)
+{
+    const std::set<unsigned long> players = m_playersOf[link];
+    const std::set<unsigned long> announced = m_announcedBy[link];
+    m_playersOf.erase(link);
+    m_announcedBy.erase(link);
+    for (unsigned long player : players) {
+        if (announced.count(player) || m_crashed.count(player) || xStoredRoundTable(player) != table)
+            continue;
+        m_crashed[player] = table;
+        m_received.push_back(std::to_string(table) + " OpenPlayStored " + std::to_string(player));
+    }
 }
 
 void CProcessManagerPeer::Handle(CCommRemoteClient& link, const std::string& text)
@@ -80,11 +96,18 @@ void CProcessManagerPeer::Handle(CCommRemoteClient& link, const std::string& tex
     m_received.push_back(line);
     // The table stored the crashed player's round (a player with nothing at
     // stake is let go without a store; the user process then finds none).
-    if (words[0] == "UserCrashed" && words.size() > 1)
-        m_crashed[std::strtoul(words[1].c_str(), nullptr, 10)] = known->second;
-    if (words[0] == "SeatTaken" && words.size() > 2)
+    if (words[0] == "UserCrashed" && words.size() > 1) {
+        const unsigned long player = std::strtoul(words[1].c_str(), nullptr, 10);
+        m_crashed[player] = known->second;
+        m_announcedBy[&link].insert(player);
+    }
+    if (words[0] == "UserConnected" && words.size() > 1)
+        m_playersOf[&link].insert(std::strtoul(words[1].c_str(), nullptr, 10));
+    if (words[0] == "SeatTaken" && words.size() > 2) {
         m_seats.push_back({ known->second, std::strtol(words[1].c_str(), nullptr, 10),
             std::strtol(words[2].c_str(), nullptr, 10) });
+        m_playersOf[&link].insert(std::strtoul(words[2].c_str(), nullptr, 10));
+    }
 }
 
 long CProcessManagerPeer::CrashedTable(unsigned long playerId) const

@@ -8,9 +8,18 @@
 // the seat and the id of a player who sat down. A crashed player's
 // round is stored by his table; the manager keeps which table holds it, so
 // that his user process offers it for restore at his next login.
+//
+// A table keeps a play whose stake it has booked stored while the play is
+// open, without a word (its player is still there). When a table's link
+// goes (its process ended or died), the manager looks for such records: a
+// player of that table whose round stands stored whole for that table, and
+// was not announced by it as crashed, left a play open at a table that is
+// gone; it waits for him as a crashed player's round does
+// ("<table> OpenPlayStored <id>" among what came).
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,10 +64,16 @@ public:
 private:
     static long OnAccept(CCommRemoteServer* server, void* self, long value);
     void Handle(CCommRemoteClient& link, const std::string& text);
+    // The table's link has gone: the open plays its players left stored.
+    void TableGone(const CCommRemoteClient* link, long table);
 
     std::unique_ptr<CCommRemoteServer> m_server;
     std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
     std::map<const CCommRemoteClient*, long> m_tableOf;
+    // Per table link: the players it told of, and those it announced as
+    // crashed (their store is its crash store, already known).
+    std::map<const CCommRemoteClient*, std::set<unsigned long>> m_playersOf;
+    std::map<const CCommRemoteClient*, std::set<unsigned long>> m_announcedBy;
     std::map<unsigned long, long> m_crashed;
     std::vector<std::string> m_received;
     std::vector<TSeatTaken> m_seats;

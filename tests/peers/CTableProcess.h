@@ -46,6 +46,12 @@ public:
     bool Start(const TTableProcessSetup& setup, long game, const std::string& code, long tableId,
         unsigned long reserveId, bool restore = false, const std::function<void()>& waiting = {},
         long waitMs = 20000);
+    // The player gave up the round stored for him at the table: the game's
+    // program settles it by the game's rule (a stake booked at the play goes
+    // back) and deletes its records, then ends. Waits up to waitMs, calling
+    // `waiting`; false with the reason in Error() when it did not settle.
+    bool Settle(const TTableProcessSetup& setup, long game, const std::string& code, long tableId,
+        unsigned long playerId, const std::function<void()>& waiting = {}, long waitMs = 20000);
     long Port() const { return m_port; }
     pid_t Pid() const { return m_pid; }
     // The table it was started for.

@@ -11,7 +11,10 @@
 // take, and a player who
 // leaves his round unfinished (his client gone) is crashed: his round is
 // stored for a restore. With restore 1 the table takes up the stored round
-// of the player it is reserved for. Given cards ("Ts 6h 9d ..."), a card
+// of the player it is reserved for; with restore 2 (the player gave his
+// stored round up) it settles that round by its game's rule, as a round that
+// cannot be taken up is settled (a stake booked at the play goes back), and
+// ends at once, writing "settled" or nothing. Given cards ("Ts 6h 9d ..."), a card
 // game's table deals them in that order, again and again, instead of
 // shuffling; given a draw seed other than 0, every draw of the table (dice,
 // wheel, balls, reels, and the shuffle) comes from a repeatable sequence
@@ -150,6 +153,28 @@ int main(int argc, char** argv)
     glb->offlineLog = 1;
     int result = 0;
     CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer(tableId, cards) : nullptr;
+    if (restore == 2) {
+        // The records go first and the stake after, once: a round given up
+        // is never settled twice, nor taken up again.
+        auto* database = new CCasinoDatabase;
+        const bool settled = server && chdir(folder.c_str()) == 0 && (server->db = database, database->Init())
+            && server->SettleUnrestorableRound(reserveId);
+        if (!server)
+            delete database;
+        if (settled)
+            std::printf("settled\n");
+        else
+            std::fprintf(stderr, "%s: the round of player %lu at table %ld is not settled: %s\n", argv[0],
+                reserveId, tableId, glb->error.GetError(nullptr));
+        std::fflush(stdout);
+        if (server) {
+            server->db->Exit();
+            delete server;
+        }
+        xCommClosedown();
+        xDestroyGlobals();
+        return settled ? 0 : 1;
+    }
     const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {

@@ -108,6 +108,10 @@ TEST_F(CQ7TableTest, AHandBooksItsStakeAtTheFirstSpinAndItsWinAfterTheSecond)
     EXPECT_EQ(server.credits[1], 17);
     EXPECT_EQ(MachineAt(1).bet, 3);
     EXPECT_TRUE(CashLog().empty());
+    // A bet placed and not spun holds none of his money: nothing of it is
+    // stored for a restore or given back as a stake.
+    EXPECT_EQ(server.GetPlayerTotalBet(local), 0.0);
+    EXPECT_EQ(server.IsPlayerPlaying(local), 0);
     // Ac Ad Qs 9d 8c: a pair of aces; the aces held.
     Stops({ 0, 1, 4, 5, 7, Move(4, 1), Move(5, 2), Move(7, 3) });
     ASSERT_TRUE(Spin(1, true));

@@ -228,7 +228,7 @@ const TGameScript kKeno {
                         } });
         return play;
     },
-    "QkPlayTimes 0; QkHitsArraySize 2;", true,
+    "QkPlayTimes 0; QkHitsArraySize 2;", true, "QkPlayTimes 1;",
 };
 
 // A machine's money insert of 40 credits (by coin, not bill) on its items.
@@ -423,6 +423,11 @@ long MakeAccount(const char* name, const char* password, const char* nick, doubl
         && found && db.SetUserCash(id, cash, &ok) && ok;
     db.Exit();
     return made ? id : 0;
+}
+
+std::string OpenPlayMark(const char* name)
+{
+    return std::string(name) + ".open";
 }
 
 void Pump(CCommRemoteClient& link)
@@ -728,6 +733,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betStays = false;
     bool myTurn = false;
     bool waitsForOther = false;
+    bool holding = false;
     int rounds = 0;
     // His requests of a play, in order; false when one could not go.
     const auto Play = [&](const TRequests& requests) {
@@ -761,6 +767,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         if (!lines.empty())
             heard = TClock::now();
         for (const std::string& line : lines) {
+            if (holding)
+                continue;
             const std::string body = line.substr(line.find(": ") + 2);
             const bool alloc = line.rfind("alloc: ", 0) == 0;
             // He joins the table as a client table starts, once its options
@@ -868,10 +876,24 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 DieNow(*link);
             if (plan.vanishes && betPlaced && myTurn && plan.game->decide && body == plan.game->decide)
                 _exit(0);
-            // A play of two steps (a machine's deal and draw): he goes once
-            // the first has come and the second is his to ask.
-            if (plan.vanishes && betPlaced && plan.game->plays && !plan.game->answer(body, round).empty())
-                _exit(0);
+            // A play of two steps (a machine's deal and draw, a keno ticket
+            // and its draw): he goes, or holds, once the first has come and
+            // the second is still to come.
+            if ((plan.vanishes || plan.holdsOpen) && betPlaced && plan.game->plays) {
+                const std::string mine = " " + std::to_string(id) + " " + std::to_string(round.seat) + ":";
+                const bool firstStep = plan.game->paid
+                    ? Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ") && Has(body, mine)
+                        && Has(body, plan.game->paid)
+                    : !plan.game->answer(body, round).empty();
+                if (firstStep && plan.vanishes)
+                    _exit(0);
+                if (firstStep) {
+                    holding = true;
+                    if (std::FILE* mark = std::fopen(OpenPlayMark(plan.name).c_str(), "w"))
+                        std::fclose(mark);
+                    continue;
+                }
+            }
             // The one who goes answers nothing of the round.
             if (plan.vanishes)
                 continue;

@@ -122,6 +122,10 @@ struct TGameScript {
     // The stake is booked when the play is made and a win is credited apart
     // (null wins are not booked); else one settlement books both.
     bool stakeFirst = false;
+    // What the result chunk of his seat holds once his play is paid and is
+    // still to be played (null: the play's first step is the one his answer
+    // follows, as a deal's draw).
+    const char* paid = nullptr;
 };
 
 // One pack in a fixed mixed order: every round draws known cards, and no
@@ -190,7 +194,15 @@ struct TPlayerPlan {
     // He opens the table, goes back to the lobby (the table closes), asks
     // for the same table again at once and until it is his.
     bool reopens = false;
+    // He stops once his play's first step has come (a deal, a first spin, a
+    // paid keno ticket), leaves its second step unasked and answers nothing
+    // more; he says so with the file "<name>.open" in the working folder and
+    // waits for his link to go.
+    bool holdsOpen = false;
 };
+
+// The file by which a player says his play stands open.
+std::string OpenPlayMark(const char* name);
 
 // The player's process: 0 when his plan was played out, else the step that
 // failed.
@@ -397,7 +409,9 @@ protected:
             players.Reap();
             // Once the table has stored the round (the manager hears of
             // it then), the player comes back.
-            if (!run->stored && crash.stored != 0 && players.Ended(0)
+            // His user process serves one client at a time: the one that
+            // went must have been let go first.
+            if (!run->stored && crash.stored != 0 && players.Ended(0) && !user.Busy()
                 && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
                 && xStoredRoundWhole(static_cast<unsigned long>(player))) {
                 run->stored = true;

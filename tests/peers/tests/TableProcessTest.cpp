@@ -16,6 +16,31 @@ namespace {
 
 using namespace loopback;
 
+// His bookings from the record logStart on: the rounds settled before a
+// round that went (settledBefore of them, kept), and the stake a machine
+// booked at that round's play given back once (refunded, in cents; 0: a
+// round game, which booked nothing of it); his account holds what they add
+// up to.
+void ExpectSettledAndGivenBack(long player, size_t logStart, size_t settledBefore, int64_t refunded)
+{
+    const std::vector<TCashLogRecord> settled = Settlements(player, logStart);
+    const std::vector<TCashLogRecord> staked = Bookings(player, logStart, 1);
+    const std::vector<TCashLogRecord> credited = Bookings(player, logStart, 0);
+    EXPECT_EQ(settled.size(), settledBefore) << ::testing::PrintToString(xCashLogTexts());
+    double cash = kStartCash;
+    for (const TCashLogRecord& record : settled)
+        cash += (record.winCents - record.amountCents) / 100.0;
+    if (refunded == 0) {
+        EXPECT_TRUE(staked.empty() && credited.empty()) << ::testing::PrintToString(xCashLogTexts());
+    } else {
+        ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+        ASSERT_EQ(credited.size(), 1u) << "given back once" << ::testing::PrintToString(xCashLogTexts());
+        EXPECT_EQ(staked[0].amountCents, refunded);
+        EXPECT_EQ(credited[0].amountCents, refunded);
+    }
+    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+}
+
 class CTableProcessTest : public CLoopbackCasinoTest, public ::testing::WithParamInterface<const TGameScript*> { };
 
 TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
@@ -164,28 +189,56 @@ TEST_F(CLoopbackCrashTest, ARestoredRoundIsPlayedToItsEndFromTheClientAndBookedO
     EXPECT_EQ(StoredRound(ada), 0) << "the played round is still stored (-1: the database does not read)";
 }
 
-// A round given up at the next login is gone with its records: it is not
-// offered again, and it does not stand in the way of the next crash's store
-// as a game that still waits.
+// A round given up at the next login is settled by its game's rule and is
+// gone with its records: it is not offered again, and it does not stand in
+// the way of the next crash's store as a game that still waits. A round
+// game books nothing of it (its stake is booked only with its result); a
+// machine gives back, once, the stake it booked at the deal: a play given up
+// is never forfeited.
 TEST_F(CLoopbackCrashTest, ARoundGivenUpIsDeletedAndNeverBlocksTheNextStore)
 {
-    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
-    ASSERT_NE(ada, 0);
-    const long tableId = kBlackjack.game * 1000 + 23;
-    TCrashRun run;
-    TCrashGame crash;
-    crash.givesUp = true;
-    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run, crash));
-    EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
-    EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
-    EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (30 and on: the offer)" << kSteps;
-    EXPECT_EQ(run.restoring, 0) << "a round given up was restored";
-    EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
-    EXPECT_EQ(StoredRound(ada), 0) << "the round given up is still stored (-1: the database does not read)";
+    struct TCase {
+        const TGameScript* game;
+        double stored;
+        const char* shoe;
+        // Settled before the crash and kept: blackjack's first round (a
+        // blackjack paid 3 to 2).
+        size_t settledBefore;
+        // The stake booked at the play and given back, in cents.
+        int64_t refunded;
+    };
+    const TCase cases[] = {
+        { &kBlackjack, 10.0, "Ac Kd 5h 9s Tc 6d 9h 8s", 1, 0 },
+        { &kVideoPoker, 0.25, "", 0, 25 },
+    };
+    long number = 23;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.game->name);
+        const std::string name = std::string("gu") + static_cast<char>('a' + number - 23);
+        const long ada = MakeAccount(name.c_str(), "ada-Pw-1", name.c_str(), kStartCash);
+        ASSERT_NE(ada, 0);
+        const long tableId = c.game->game * 1000 + number++;
+        const size_t logStart = xReadCashLog().size();
+        TCrashRun run;
+        TCrashGame crash;
+        crash.game = c.game;
+        crash.stored = c.stored;
+        crash.shoe = c.shoe;
+        crash.givesUp = true;
+        ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run, crash, name.c_str()));
+        EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+        EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
+        EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (30 and on: the offer)" << kSteps;
+        EXPECT_EQ(run.restoring, 0) << "a round given up was restored";
+        EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
+        EXPECT_EQ(StoredRound(ada), 0) << "the round given up is still stored (-1: the database does not read)";
+        ExpectSettledAndGivenBack(ada, logStart, c.settledBefore, c.refunded);
+    }
 }
 
 // A machine player whose client goes between the two steps of his play
-// (video poker's deal and draw, the poker reels' first and second spin):
+// (video poker's deal and draw, the poker reels' first and second spin, a
+// keno ticket paid and its draw):
 // the stake booked at the first step stays booked, the table stores the
 // play and tells the manager once it is stored, his next login offers it
 // with that stake, and the restored play is finished and paid from the pay
@@ -202,6 +255,7 @@ TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndF
     const TCase cases[] = {
         { &kVideoPoker, 0.25, 1 },
         { &kPokerReels, 0.25, 1 },
+        { &kKeno, 1.0, 1 },
     };
     long number = 21;
     for (const TCase& c : cases) {
@@ -278,35 +332,31 @@ TEST_F(CLoopbackCrashTest, ARoundThatCannotBeRestoredIsSettledOnceAndNeverOffere
         EXPECT_NE(run.restoring, 0) << "no table process tried the restore";
         EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
         EXPECT_EQ(StoredRound(ada), 0) << "the unreadable round is still stored (-1: the database does not read)";
-        const std::vector<TCashLogRecord> settled = Settlements(ada, logStart);
-        const std::vector<TCashLogRecord> staked = Bookings(ada, logStart, 1);
-        const std::vector<TCashLogRecord> credited = Bookings(ada, logStart, 0);
-        EXPECT_EQ(settled.size(), c.settledBefore) << ::testing::PrintToString(xCashLogTexts());
-        double cash = kStartCash;
-        for (const TCashLogRecord& record : settled)
-            cash += (record.winCents - record.amountCents) / 100.0;
-        if (c.refunded == 0) {
-            EXPECT_TRUE(staked.empty() && credited.empty()) << ::testing::PrintToString(xCashLogTexts());
-        } else {
-            ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
-            ASSERT_EQ(credited.size(), 1u) << "given back once" << ::testing::PrintToString(xCashLogTexts());
-            EXPECT_EQ(staked[0].amountCents, c.refunded);
-            EXPECT_EQ(credited[0].amountCents, c.refunded);
-        }
-        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+        ExpectSettledAndGivenBack(ada, logStart, c.settledBefore, c.refunded);
     }
 }
 
-// A table process killed while its player plays, at every round game: his
-// user process closes his link at once, so that his client leaves through
-// its lost-connection box whatever it shows, and nothing of the round the
-// table never settled is booked (a round game books a stake only with its
-// settlement).
+// A table process killed while its player plays, at every game: his user
+// process closes his link at once, so that his client leaves through its
+// lost-connection box whatever it shows, and his money comes out whole,
+// checked in the cash log to the cent. A round game books a stake only with
+// its settlement, and a slot books each spin's stake and pay in one
+// settlement, so what the table never settled books nothing. A play whose
+// stake was booked at its first step (video poker's deal, the poker reels'
+// first spin, a paid keno ticket) stays stored while it is open: the
+// manager finds it when the table's link goes, the player's next login
+// offers it with its stake, and the restored play is finished once, paid
+// from the pay table.
 TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
 {
     struct TCase {
         const TGameScript* game;
         const char* shoe;
+        // The table dies once his play's first step has come and its second
+        // is still to come; the play then holds that much of his money.
+        // Else it dies as soon as his bet (or spin) has gone to it.
+        bool leftOpen = false;
+        double open = 0;
     };
     const TCase cases[] = {
         { &kBlackjack, "Tc 6d 9h 8s" },
@@ -315,6 +365,12 @@ TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
         { &kMiniBaccarat, kMiniBaccarat.shoe },
         { &kCraps, "" },
         { &kRoulette, "" },
+        { &kSlot, "" },
+        { &kFourReelSlot, "" },
+        { &kPirateSlot, "" },
+        { &kVideoPoker, "", true, 0.25 },
+        { &kPokerReels, "", true, 0.25 },
+        { &kKeno, "", true, 1.0 },
     };
     long number = 31;
     for (const TCase& c : cases) {
@@ -324,48 +380,124 @@ TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
         ASSERT_NE(ada, 0);
         const long tableId = c.game->game * 1000 + number++;
         const size_t logStart = xReadCashLog().size();
-        const TPlayerPlan plans[2] = {
+        TPlayerPlan plans[2] = {
             { c.game, name.c_str(), "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
-            { c.game, name.c_str(), "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+            { c.game, name.c_str(), "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
         };
+        plans[0].holdsOpen = c.leftOpen;
+        plans[1].restores = true;
+        plans[1].playsRestored = true;
+        plans[1].stored = c.open;
         TPlayerProcesses players;
         ASSERT_TRUE(players.Start(plans));
+        CProcessManagerPeer manager;
+        ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
         auto tables = std::make_shared<CPeerTables>();
         const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
         ASSERT_NE(loopback, nullptr);
         ASSERT_TRUE(tables->AddGame(c.game->game, c.game->code, loopback->seats));
-        TTableProcessSetup setup = Setup();
-        setup.shoe = c.shoe;
+        TTableProcessSetup setup = ManagedSetup(manager, c.shoe);
         setup.drawSeed = 20261218;
+        tables->SetManager(&manager);
         tables->RunTablesInProcesses(setup, false);
         CUserProcessPeer user;
         user.ShareTables(tables);
         ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
-        ASSERT_TRUE(players.Go(0, user.Port()));
+        const long port = user.Port();
+        ASSERT_TRUE(players.Go(0, port));
+        // Before his bet goes: a clock request, the join and the seat; a
+        // machine's money insert besides.
+        const long sentBeforeBet = c.game->plays ? 4 : 3;
+        const std::string ended = std::to_string(tableId) + " ended";
         bool killed = false;
-        for (const TClock::time_point until = TClock::now() + kCasinoPatience;
-             TClock::now() < until && !players.Ended(0);) {
+        bool returned = false;
+        TClock::time_point markSeen {};
+        for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until;) {
             user.Pass();
-            // Once his bet has gone to the table (a clock request, the join,
-            // the seat and the bet), the table dies.
+            manager.Pass();
             const CTableProcess* process = tables->ProcessOf(tableId);
-            if (!killed && process && user.Relay().ToTables() >= 4) {
+            // The play left open: once he holds it, and once the table has
+            // stored it (a table that never stores it is killed all the
+            // same, a while later).
+            bool dies = false;
+            if (c.leftOpen && std::filesystem::exists(OpenPlayMark(name.c_str()))) {
+                if (markSeen == TClock::time_point {})
+                    markSeen = TClock::now();
+                dies = xStoredRoundWhole(static_cast<unsigned long>(ada)) || TClock::now() - markSeen > kAnswerTime;
+            }
+            if (!c.leftOpen)
+                dies = user.Relay().ToTables() > sentBeforeBet;
+            if (!killed && process && dies) {
                 ASSERT_EQ(kill(process->Pid(), SIGKILL), 0);
                 killed = true;
             }
             players.Reap();
+            const std::vector<std::string>& heard = manager.Received();
+            const bool gone = std::find(heard.begin(), heard.end(), ended) != heard.end();
+            // He comes back once his table is gone and his play waits for him.
+            if (!returned && players.Ended(0) && gone && !user.Busy()
+                && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
+                ASSERT_TRUE(players.Go(1, port));
+                returned = true;
+            }
+            if (players.Ended(0) && gone && (!c.leftOpen || players.Ended(1) || (!returned && killed)))
+                break;
             FakeClock::Advance(5);
             poll(nullptr, 0, 1);
         }
         ASSERT_TRUE(killed) << "the table never ran";
         EXPECT_EQ(players.exits[0], 21) << "where the player stopped (21: his link went)" << kSteps;
+        const std::vector<std::string> heard = manager.Received();
         user.Stop();
-        // Every round the table settled is booked, and nothing else.
+        // A restored play's table deletes what it kept of the play right
+        // after it has told him its result.
+        for (const TClock::time_point until = TClock::now() + kAnswerTime;
+             StoredRound(ada) != 0 && TClock::now() < until;)
+            poll(nullptr, 0, 10);
+        EXPECT_EQ(StoredRound(ada), 0) << "a play is still stored (-1: the database does not read)";
+        EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(ada)), 0) << "a play waits to be offered again";
+        const std::vector<TCashLogRecord> settled = Settlements(ada, logStart);
+        const std::vector<TCashLogRecord> staked = Bookings(ada, logStart, 1);
+        const std::vector<TCashLogRecord> credited = Bookings(ada, logStart, 0);
         double cash = kStartCash;
-        for (const TCashLogRecord& record : Settlements(ada, logStart))
-            cash += (record.winCents - record.amountCents) / 100.0;
-        EXPECT_EQ(Bookings(ada, logStart, 1).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
-        EXPECT_EQ(Bookings(ada, logStart, 0).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
+        if (!c.leftOpen) {
+            // Every round or spin the table settled is booked whole, with
+            // what it can pay, and nothing else.
+            const std::vector<TStake> stakes = c.game->stakes(false);
+            for (const TCashLogRecord& record : settled) {
+                const bool allowed = std::any_of(stakes.begin(), stakes.end(), [&](const TStake& stake) {
+                    return stake.stake == record.amountCents
+                        && std::find(stake.wins.begin(), stake.wins.end(), record.winCents) != stake.wins.end();
+                });
+                EXPECT_TRUE(allowed) << record.Text();
+                cash += (record.winCents - record.amountCents) / 100.0;
+            }
+            EXPECT_TRUE(staked.empty() && credited.empty()) << ::testing::PrintToString(xCashLogTexts());
+            EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+            continue;
+        }
+        // The open play: offered, restored in a table process of its own,
+        // finished once; its stake booked once and never given back, at
+        // most one pay of the pay table for it.
+        EXPECT_NE(std::find(heard.begin(), heard.end(),
+                      std::to_string(tableId) + " OpenPlayStored " + std::to_string(ada)),
+            heard.end())
+            << ::testing::PrintToString(heard);
+        EXPECT_TRUE(returned) << ::testing::PrintToString(heard);
+        EXPECT_EQ(players.exits[1], 0) << "where the returning player stopped (30 and on: the offer, 60 and on: "
+                                          "the restored play)"
+                                       << kSteps;
+        const TStake play = c.game->stakes(false)[0];
+        EXPECT_TRUE(settled.empty()) << ::testing::PrintToString(xCashLogTexts());
+        ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+        EXPECT_EQ(staked[0].amountCents, play.stake);
+        ASSERT_LE(credited.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+        cash -= play.stake / 100.0;
+        for (const TCashLogRecord& record : credited) {
+            EXPECT_NE(std::find(play.wins.begin(), play.wins.end(), record.amountCents), play.wins.end())
+                << record.Text();
+            cash += record.amountCents / 100.0;
+        }
         EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
     }
 }

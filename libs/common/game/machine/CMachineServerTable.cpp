@@ -91,9 +91,13 @@ long CMachineServerTable::DeletePlayerGame(long seat)
         return 0;
     // A play under way is finished first: the player's stake never goes
     // back by leaving.
+    const unsigned long player = SeatPlayer(seat);
     machine->Leave();
-    ErasePacketsForPlayer(SeatPlayer(seat), 1, 1);
+    ErasePacketsForPlayer(player, 1, 1);
     machine->Clear();
+    // Nothing of his is open here any more (a crashed player's store is no
+    // longer the open play's, and stays).
+    KeepOpenPlayStored(player);
     return 1;
 }
 

@@ -156,8 +156,19 @@ EMachineAct CMachineServerTable::ActOnRequest(long message, long seat, const lon
     Messages(&gameCount);
     if (message == 0)
         return ActMoneyInsert(seat, values[0], values[1]);
-    if (message >= 1 && message <= gameCount)
-        return Act(message - 1, seat, values);
+    if (message >= 1 && message <= gameCount) {
+        const unsigned long player = SeatPlayer(seat);
+        const double openBefore = GetPlayerTotalBet(player);
+        const EMachineAct result = Act(message - 1, seat, values);
+        // A play whose stake is booked and whose outcome is still to come
+        // (a deal before its draw) is kept stored, as it stands after each
+        // request, while it stays open, so that a table process that dies
+        // leaves it to be restored.
+        const double openAfter = GetPlayerTotalBet(player);
+        if (result != EMachineAct::Failed && (openAfter > 0 || openAfter != openBefore))
+            KeepOpenPlayStored(player);
+        return result;
+    }
     if (message == gameCount + 1)
         return ActCashOut(seat, values[0]);
     return Fail("ProcessIncommingData", "unknown request %ld!", message);

@@ -39,6 +39,7 @@ COMMON_PUBLIC_BEGIN
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,17 @@ public:
     // Test mode's exit signal: the leaving player's round stored the same way,
     // then his seats freed.
     long StoreLeavingPlayer(unsigned long playerId);
+    // A play whose stake is booked before it settles (a machine's deal and
+    // draw, a keno ticket of several draws) stays stored while it is open:
+    // under a process manager, each time the money open in it changes, the
+    // player's round is written as a crash store is (not announced: he is
+    // still here), and once nothing of his is open its records go. A table
+    // process that dies (killed, or ended by a failure) so leaves the
+    // records of what it held open, and the manager, which sees the table's
+    // link go, offers them to the player for a restore. A crash store takes
+    // the place of this one. 1, or 0 with the reason when no store could be
+    // made (the play then goes on unstored).
+    long KeepOpenPlayStored(unsigned long playerId);
 
     // The restore, for the player the table is reserved for.
     long LoadVarStore();
@@ -464,6 +476,8 @@ private:
         long gameState;
     };
     TRestoredTimer m_restoredTimer{};
+    // Players whose open play this table keeps stored (KeepOpenPlayStored).
+    std::set<unsigned long> m_openPlayStores;
     // The process manager's join-data trigger: last sent (framework ms).
     unsigned long m_lastJoinDataTrig = 0;
     bool m_joinDataTrigSent = false;

@@ -58,6 +58,10 @@ long CServerTableBase::DoReconnect(unsigned long playerId)
 
 long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes, bool announce)
 {
+    // The store of his open play is this table's own, of this round: the
+    // new store takes its place.
+    if (m_openPlayStores.erase(playerId))
+        DeleteStoredRecords(playerId);
     // A store that waits for its player is his earlier game: a second one
     // written over it would mix the two rounds' records.
     long exists = 0;
@@ -102,4 +106,24 @@ long CServerTableBase::StoreLeavingPlayer(unsigned long playerId)
     crashing = 0;
     roundStored = 0;
     return stored;
+}
+
+long CServerTableBase::KeepOpenPlayStored(unsigned long playerId)
+{
+    // Without a manager nobody would look for the records: a table of play
+    // for fun dies with its client.
+    if (!processClient || !saveReconnect || !playerId || restoreMode)
+        return 1;
+    const bool open = IsPlayerSeated(playerId) && GetPlayerTotalBet(playerId) > 0;
+    if (!open) {
+        if (m_openPlayStores.erase(playerId))
+            DeleteStoredRecords(playerId);
+        return 1;
+    }
+    // Written afresh, whole: what stood before is an older moment of the
+    // same play (StoreCrashedPlayer deletes it first).
+    if (!StoreCrashedPlayer(playerId, kCrashStoreBytes, false))
+        return 0;
+    m_openPlayStores.insert(playerId);
+    return 1;
 }

@@ -398,17 +398,25 @@ long CServerTableBase::DeleteStoredRecords(unsigned long playerId)
     const long key = static_cast<long>(playerId);
     long result = 1;
     long ok = 0;
-    // Every record of the log, whatever its number.
-    if (!db->DeleteRawAnyKey2(key, kRawReconnectLog, &ok) || !ok) {
-        LogDbErrors(kWho);
-        result = 0;
-    }
+    // The table id first: written last, it is what says the store is whole,
+    // and a store that is going must never look whole (a process that dies
+    // half way leaves no round to be offered).
     const struct {
         const char* identifier;
         long key2;
     } records[]
-        = { { kRawVarStore, kKey2VarStore }, { kRawPendingCash, kKey2PendingCash }, { kRawTableId, kKey2TableId } };
-    for (const auto& record : records) {
+        = { { kRawTableId, kKey2TableId }, { kRawVarStore, kKey2VarStore }, { kRawPendingCash, kKey2PendingCash } };
+    if (!db->DeleteRaw(key, records[0].identifier, records[0].key2, &ok) || !ok) {
+        LogDbErrors(kWho);
+        result = 0;
+    }
+    // Every record of the log, whatever its number.
+    ok = 0;
+    if (!db->DeleteRawAnyKey2(key, kRawReconnectLog, &ok) || !ok) {
+        LogDbErrors(kWho);
+        result = 0;
+    }
+    for (const auto& record : { records[1], records[2] }) {
         ok = 0;
         if (!db->DeleteRaw(key, record.identifier, record.key2, &ok) || !ok) {
             LogDbErrors(kWho);

@@ -892,6 +892,60 @@ TEST_F(CServerTableStoreTest, TheManagerIsToldOfACrashOnlyOnceItsRoundIsStored)
     }
 }
 
+// A play whose stake is booked before it settles stays stored while it is
+// open, without a word to the manager (the player is still there): written
+// when money is open, written again when it changes, gone once nothing is
+// open. A crash takes its place with a store of its own, which is announced;
+// a table without a manager keeps nothing.
+TEST_F(CServerTableStoreTest, AnOpenPlayIsKeptStoredWhileItIsOpenAndACrashTakesItsPlace)
+{
+    std::remove("manager.txt");
+    CFakeProcessManager manager;
+    ASSERT_TRUE(manager.Listen());
+    managerPort = manager.Port();
+    ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+    NewTable(false, 5);
+    PlayIntoTheGame();
+    struct TStep {
+        const char* name;
+        double open;
+    };
+    for (const TStep& step : { TStep { "open", 10 }, TStep { "changed", 4 }, TStep { "settled", 0 },
+             TStep { "open again", 7 } }) {
+        SCOPED_TRACE(step.name);
+        server->totalBet = step.open;
+        EXPECT_EQ(server->KeepOpenPlayStored(local), 1) << CurrentError();
+        const TStoredRecords records = StoredRecords(local);
+        EXPECT_EQ(records.haveVarStore, step.open > 0);
+        EXPECT_EQ(records.haveTableId, step.open > 0);
+        EXPECT_EQ(records.havePendingCash, step.open > 0);
+        if (step.open > 0) {
+            EXPECT_EQ(records.pendingCash, step.open);
+            EXPECT_EQ(records.storedTableId, kTestTableId);
+        }
+    }
+    // The crash stores the round again, over the open play's store.
+    server->totalBet = 3;
+    server->CrashUser(local);
+    EXPECT_EQ(server->playerConnection[2]->playerId, 0u) << "the crashed player keeps his seat";
+    const TStoredRecords crashed = StoredRecords(local);
+    EXPECT_TRUE(crashed.haveVarStore && crashed.haveTableId);
+    EXPECT_EQ(crashed.pendingCash, 3);
+    server->ExitTable();
+    server.reset();
+    EXPECT_EQ(manager.Wait(), 0);
+    const std::vector<std::string> heard = manager.Received();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), Id("UserCrashed|{L}|local|")), 1)
+        << ::testing::PrintToString(heard);
+    CDBConn db;
+    ASSERT_TRUE(db.Init());
+    long ok = 0;
+    for (const char* record : { "varStore", "pendingCash", "tableId", "reconnectLog" })
+        db.DeleteRawAnyKey2(static_cast<long>(local), record, &ok);
+    while (TDBError* error = db.GetNextError())
+        delete error;
+}
+
 TEST_F(CServerTableStoreTest, WithoutAManagerACrashChangesNothing)
 {
     NewTable(false);
@@ -901,6 +955,10 @@ TEST_F(CServerTableStoreTest, WithoutAManagerACrashChangesNothing)
     EXPECT_EQ(server->playerConnection[2]->playerId, local);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(StoredRecords(local).packets, 0);
+    EXPECT_FALSE(StoredRecords(local).haveVarStore);
+    // Nor is an open play kept stored: nobody would look for it.
+    server->totalBet = 10;
+    EXPECT_EQ(server->KeepOpenPlayStored(local), 1);
     EXPECT_FALSE(StoredRecords(local).haveVarStore);
 }
 
