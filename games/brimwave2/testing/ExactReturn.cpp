@@ -36,6 +36,9 @@ const TWin kWins[] = {
     { 123, 250000, { 1000, 2000, 3000, 0 }, 0, 0 },
 };
 
+// A bonus pays this many coins a coin bet, bonus ids 1 to 4.
+constexpr long kBonusCoins[4] = { 5, 10, 50, 100 };
+
 double Chance(const TWin& win)
 {
     return static_cast<double>(kScale / win.odds) / kDraws;
@@ -133,11 +136,27 @@ TZw2Exact xZw2ExactReturn(long coins, double coinValue)
         won += xZw2ExactChance(123) * mega / coinValue;
     }
     const std::array<double, 4> bonus = BonusChances();
-    const double bonusCoins[4] = { 5, 10, 50, 100 };
     double perBonus = 0;
     for (size_t id = 0; id < 4; ++id)
-        perBonus += bonus[id] * bonusCoins[id] * static_cast<double>(coins);
+        perBonus += bonus[id] * static_cast<double>(kBonusCoins[id] * coins);
     won += exact.bonusRate * perBonus;
     exact.returnPerCoin = won / static_cast<double>(coins);
     return exact;
+}
+
+long xZw2ExactPay(long winId, long coins)
+{
+    if (coins < 1 || coins > 4)
+        return 0;
+    for (const TWin& win : kWins)
+        if (win.id == winId)
+            return win.pays[coins - 1];
+    return 0;
+}
+
+long xZw2ExactBonusCoins(long bonusId, long coins)
+{
+    if (bonusId < 1 || bonusId > 4 || coins < 1 || coins > 4)
+        return 0;
+    return kBonusCoins[bonusId - 1] * coins;
 }

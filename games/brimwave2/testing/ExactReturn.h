@@ -16,3 +16,8 @@ double xZw2ExactChance(long winId);
 // coins 1 to 4, the coin value pricing the mega jackpot of three J at four
 // coins (5000 or 4000 coins' worth, whichever is more).
 TZw2Exact xZw2ExactReturn(long coins, double coinValue);
+// The coins that return is worked out from: of a win id 100 to 123 and of a
+// bonus id 1 to 4, for 1 to 4 coins bet (0 for the rest; three J at four
+// coins pay the mega jackpot, not coins).
+long xZw2ExactPay(long winId, long coins);
+long xZw2ExactBonusCoins(long bonusId, long coins);

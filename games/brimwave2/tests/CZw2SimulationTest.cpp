@@ -1,6 +1,7 @@
 // The pirate slot's return: the exact return worked out from the odds and
-// the bonus chain, and the machine's rules played headless, which agree
-// within three standard errors.
+// the bonus chain, the machine's pays held to the table it is worked out
+// from, and the machine's rules played headless, which agree within three
+// standard errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "ExactReturn.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xRandom.h"
+#include "xZw2Outcome.h"
 
 namespace {
 
@@ -45,6 +47,21 @@ TEST(Zw2ExactReturnTest, TheChancesAddUpAndTheBonusChainIsSlow)
     for (long coins = 2; coins <= 3; ++coins)
         EXPECT_NEAR(xZw2ExactReturn(coins, 1.0).returnPerCoin, exact.returnPerCoin, 1e-12);
     EXPECT_GT(xZw2ExactReturn(4, 0.25).returnPerCoin, exact.returnPerCoin);
+}
+
+// The machine pays every win id and every bonus at every bet as the table
+// the exact return is worked out from, whose figures are pinned above. The
+// played return cannot stand for this: a pay of a rare win one fifth too
+// low moves it by less than three of its standard errors.
+TEST(Zw2ExactReturnTest, TheMachinePaysTheExactReturnsTableEntryByEntry)
+{
+    for (long coins = 1; coins <= kZw2MaxBet; ++coins) {
+        for (long id = kZw2WinNone; id <= kZw2WinJackpot; ++id)
+            EXPECT_EQ(xZw2Pay(id, coins), xZw2ExactPay(id, coins)) << "win id " << id << " at " << coins << " coins";
+        for (long bonus = 1; bonus <= kZw2BonusIds; ++bonus)
+            EXPECT_EQ(xZw2BonusCoins(bonus, coins), xZw2ExactBonusCoins(bonus, coins))
+                << "bonus " << bonus << " at " << coins << " coins";
+    }
 }
 
 TEST_F(CZw2SimulationTest, ThePlayedReturnMeetsTheExactOneWithinThreeStandardErrors)
