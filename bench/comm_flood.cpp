@@ -4,8 +4,8 @@
 // stall. Meanwhile an honest client sends packets of 60 KB and the server
 // sends each back. Reported: the honest link's answers and round trips
 // (median, 99th percentile, worst), whether it was lost, the server's passes
-// a second (each pass waits a millisecond, as a program's loop does), how
-// many of the flood's links the server holds, refused or closed, and how
+// a second (each pass waits a millisecond, as a program's loop does) and
+// the processor time of a pass, how many of the flood's links the server holds, refused or closed, and how
 // many it still holds once the first-packet bound has passed.
 //
 // The flood runs in a child process, from the given number of addresses of
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "CommBench.h"
+#include "ThreadCpuClock.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
@@ -309,6 +310,7 @@ void BM_ListeningServerUnderFlood(benchmark::State& state)
         long passes = 0;
         TClock::time_point sent;
         const auto measure = TClock::now();
+        const double cpuAtStart = xBenchThreadCpuSeconds();
         while (SecondsSince(measure) < 10 && !lost) {
             echo.Pass();
             ++passes;
@@ -334,6 +336,10 @@ void BM_ListeningServerUnderFlood(benchmark::State& state)
             poll(nullptr, 0, 1);
         }
         const double passesPerSecond = static_cast<double>(passes) / SecondsSince(measure);
+        // The processor time of a pass (the server's and the honest
+        // client's work, which share this thread): what a busy machine's
+        // scheduling does not change, unlike the passes a second.
+        const double cpuPerPass = passes > 0 ? (xBenchThreadCpuSeconds() - cpuAtStart) / static_cast<double>(passes) : 0;
 
         // What the server still holds of the flood once the first-packet
         // bound has passed since the flood came in.
@@ -354,6 +360,7 @@ void BM_ListeningServerUnderFlood(benchmark::State& state)
         state.counters["rtt_p99_ms"] = Percentile(trips, 0.99);
         state.counters["rtt_max_ms"] = trips.empty() ? 0 : *std::max_element(trips.begin(), trips.end());
         state.counters["server_passes_per_s"] = passesPerSecond;
+        state.counters["pass_cpu_us"] = cpuPerPass * 1e6;
         state.counters["flood_held"] = static_cast<double>(heldAtStart);
         state.counters["flood_refused"] = flood.refused;
         state.counters["flood_closed"] = flood.closed;
@@ -364,6 +371,7 @@ BENCHMARK(BM_ListeningServerUnderFlood)
     ->ArgNames({ "idle", "stalled", "addresses" })
     ->Args({ 0, 0, 1 })
     ->Args({ 500, 0, 20 })
+    ->Args({ 1000, 0, 20 })
     ->Args({ 1000, 8, 20 })
     ->Args({ 1000, 8, 1 })
     ->Iterations(1)

@@ -4,14 +4,17 @@
 // through the system's cache, and closes the file. The anchor is
 // the least a booking can cost: the same file opened, locked, the player's
 // record read and written through, then closed (no search, no cash log).
-// BM_BookingRatio runs them in turn with the same booking in SQLite (WAL,
-// synchronous=FULL) and prints bookings per second, the ratio to the anchor
-// and SQLite's rate. Run it with TMPDIR on a tmpfs
-// (/dev/shm) to measure the program rather than the disk.
+// BM_BookingWall is the headline: wall bookings a second from one process
+// and from eight at once, beside SQLite (WAL, synchronous=FULL) in the same
+// run on the same disk. BM_BookingRatio runs bookings in turn with the
+// anchor and SQLite and prints processor-time rates (the program's own
+// cost, which a busy disk does not change) and wall rates. Run them with
+// TMPDIR on a tmpfs (/dev/shm) to measure the program rather than the disk.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #if CASINO_HAVE_SQLITE
 #include <sqlite3.h>
@@ -130,6 +134,18 @@ public:
         return Run(ok ? "COMMIT" : "ROLLBACK") && ok;
     }
 
+    // Another process's connection to the database Open made.
+    bool Join(int players)
+    {
+        m_user = players;
+        return sqlite3_open("anchor.sqlite", &m_db) == SQLITE_OK && sqlite3_busy_timeout(m_db, 60000) == SQLITE_OK
+            && Run("PRAGMA synchronous=FULL;")
+            && sqlite3_prepare_v2(m_db, "UPDATE users SET cash = cash - ?1 + ?2 WHERE id = ?3 AND cash >= ?1", -1,
+                   &m_update, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(m_db, "INSERT INTO cashlog VALUES(2, ?1, ?2, ?3, 1, ?4, 2)", -1, &m_log, nullptr)
+            == SQLITE_OK;
+    }
+
 private:
     bool Run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -239,7 +255,111 @@ void BM_BookingRatio(benchmark::State& state)
     state.SetLabel(label);
 }
 
+// Runs book(count) in each of `processes` children at once and returns the
+// wall seconds from the start to the last child's end (0 if one failed).
+template <typename TBook>
+double WallOfProcesses(int processes, int count, TBook book)
+{
+    const double start = WallSeconds();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(book(count) ? 0 : 1);
+        if (child < 0)
+            return 0;
+        children.push_back(child);
+    }
+    bool ok = true;
+    for (pid_t child : children) {
+        int status = 0;
+        ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok ? WallSeconds() - start : 0;
+}
+
+// The headline: bookings a second as the player and the casino wait for
+// them (wall time, the disk's waits included), each booking on disk before
+// it returns, from one process and from eight at once on one database,
+// beside SQLite (WAL, synchronous=FULL) doing the same booking (balance and
+// cash-log row in one transaction) in the same run on the same disk. The
+// two take turns, so that a neighbour's load falls on both.
+// range(0): processes.
+void BM_BookingWall(benchmark::State& state)
+{
+    constexpr int kPlayers = 1000;
+    constexpr int kPerProcess = 400;
+    const int processes = static_cast<int>(state.range(0));
+    long id = 0;
+    {
+        CDBConn db;
+        id = FreshDatabase(db, kPlayers, true);
+        db.Exit();
+    }
+#if CASINO_HAVE_SQLITE
+    {
+        CSqliteBooking sqlite;
+        if (!sqlite.Open(kPlayers)) {
+            state.SkipWithError("SQLite does not open");
+            return;
+        }
+    }
+#endif
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        const double wall = WallOfProcesses(processes, kPerProcess, [id](int count) {
+            CDBConn db;
+            if (!db.Init())
+                return false;
+            long ok = 0;
+            bool booked = true;
+            for (int i = 0; i < count && booked; ++i)
+                booked = db.DecIncUserCash(id, 1.0, 1, 1.5, 2, &ok) != 0;
+            if (!booked)
+                std::fprintf(stderr, "booking failed: %s\n", glb ? glb->errorText : "");
+            db.Exit();
+            return booked;
+        });
+        if (wall <= 0) {
+            state.SkipWithError("a booking process failed");
+            return;
+        }
+        ours += wall;
+#if CASINO_HAVE_SQLITE
+        const double sqliteWall = WallOfProcesses(processes, kPerProcess, [](int count) {
+            CSqliteBooking sqlite;
+            if (!sqlite.Join(kPlayers))
+                return false;
+            bool booked = true;
+            for (int i = 0; i < count && booked; ++i)
+                booked = sqlite.Book();
+            return booked;
+        });
+        if (sqliteWall <= 0) {
+            state.SkipWithError("an SQLite booking process failed");
+            return;
+        }
+        theirs += sqliteWall;
+#endif
+    }
+    const double count = static_cast<double>(state.iterations()) * processes * kPerProcess;
+    const double rate = ours > 0 ? count / ours : 0;
+    state.counters["bookings_wall_per_s"] = rate;
+    char label[160];
+#if CASINO_HAVE_SQLITE
+    const double sqliteRate = theirs > 0 ? count / theirs : 0;
+    state.counters["sqlite_wall_per_s"] = sqliteRate;
+    std::snprintf(label, sizeof(label), "%d process(es): %.0f bookings/s, SQLite %.0f/s (%.2fx SQLite's rate)",
+        processes, rate, sqliteRate, sqliteRate > 0 ? rate / sqliteRate : 0);
+#else
+    std::snprintf(label, sizeof(label), "%d process(es): %.0f bookings/s", processes, rate);
+#endif
+    state.SetLabel(label);
+}
+
 } // namespace
 
+BENCHMARK(BM_BookingWall)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Booking)->ArgsProduct({ { 1, 100, 1000 }, { 0, 1 } });
 BENCHMARK(BM_BookingRatio)->ArgsProduct({ { 1, 100, 1000 }, { 0, 1 } });

@@ -3,7 +3,9 @@
 // resource script of a few hundred items in chunks) and flat lists of
 // growing length, whose rate must stay flat as they grow; and in bytes per
 // second on documents of 1 to 36 MB, imported and imported then freed,
-// beside rapidjson parsing the same content as JSON where it is installed.
+// beside rapidjson parsing the same records as JSON where it is installed
+// (a longer text: JSON spends more bytes on a record; the ratio lines
+// compare the time for the same records).
 //
 //   build-rel/bench/vivu --benchmark_filter=MB --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
@@ -249,16 +251,22 @@ void BM_ExportFlat(benchmark::State& state)
 }
 
 // A large document: players' chunks with numbers, texts, arrays and
-// comments, and flat items between them, about `bytes` long.
-const std::string& LargeText(size_t bytes)
+// comments, and flat items between them; records of these until the text is
+// about `bytes` long.
+struct TLargeText {
+    std::string text;
+    long records = 0;
+};
+
+const TLargeText& LargeText(size_t bytes)
 {
-    static std::string s_text;
+    static TLargeText s_large;
     static size_t s_bytes = 0;
     if (s_bytes == bytes)
-        return s_text;
-    s_text.clear();
+        return s_large;
+    s_large = TLargeText {};
     char block[512];
-    for (long i = 0; s_text.size() < bytes; ++i) {
+    for (long i = 0; s_large.text.size() < bytes; ++i) {
         std::snprintf(block, sizeof(block),
             "{ = PlayerData, \"Player %ld\", %ld\n"
             "    Cash = %ld.500000\n"
@@ -268,23 +276,27 @@ const std::string& LargeText(size_t bytes)
             "}\n"
             "Item%ld = %ld, \"text %ld\", { 1, 2, 3}\n",
             i, 1000 + i, 250 + i, i % 500, i % 8, i, i, i, i);
-        s_text += block;
+        s_large.text += block;
+        s_large.records = i + 1;
     }
     s_bytes = bytes;
-    return s_text;
+    return s_large;
 }
 
-// The same content as JSON, for rapidjson.
+// The same records as LargeText(bytes) as JSON, for rapidjson: the same
+// content, so that both parsers are timed on the same work. JSON spends more
+// bytes on a record (quoted keys, brackets), so its text is longer.
 const std::string& LargeJson(size_t bytes)
 {
     static std::string s_text;
     static size_t s_bytes = 0;
     if (s_bytes == bytes)
         return s_text;
+    const long records = LargeText(bytes).records;
     s_text.clear();
     s_text += '[';
     char block[512];
-    for (long i = 0; s_text.size() < bytes; ++i) {
+    for (long i = 0; i < records; ++i) {
         std::snprintf(block, sizeof(block),
             "%s{\"PlayerData\": [\"Player %ld\", %ld],\n"
             "    \"Cash\": %ld.500000,\n"
@@ -304,7 +316,7 @@ const std::string& LargeJson(size_t bytes)
 void BM_ImportMB(benchmark::State& state)
 {
     xEnsureProcessGlobals();
-    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20).text;
     CKCBL doc;
     // One read first, untimed: the steady state of a document read again and
     // again, not the process's first touch of the memory it needs.
@@ -324,7 +336,7 @@ void BM_ImportMB(benchmark::State& state)
 void BM_ImportFreeMB(benchmark::State& state)
 {
     xEnsureProcessGlobals();
-    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20).text;
     for (auto _ : state) {
         CKCBL doc;
         if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
@@ -353,15 +365,16 @@ void BM_RapidJsonParseMB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-// The import and rapidjson's parse of the same content in turn within each
+// The import and rapidjson's parse of the same records in turn within each
 // iteration (each read freed outside the timed part), so that a machine
-// whose load drifts compares like with like: both rates (processor time) and
-// how many times longer the import takes.
+// whose load drifts compares like with like: both rates (processor time), in
+// bytes and in records, and how many times longer the import takes for the
+// same records.
 void BM_ImportRatioMB(benchmark::State& state)
 {
-    constexpr double kGoal = 1.3;
     xEnsureProcessGlobals();
-    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    const TLargeText& large = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    const std::string& text = large.text;
     const std::string& json = LargeJson(static_cast<size_t>(state.range(0)) << 20);
     CKCBL doc;
     std::optional<rapidjson::Document> parsed;
@@ -385,16 +398,20 @@ void BM_ImportRatioMB(benchmark::State& state)
         }
     }
     const double iterations = static_cast<double>(state.iterations());
-    const double importRate = importSeconds > 0 ? iterations * static_cast<double>(text.size()) / importSeconds : 0;
-    const double parseRate = parseSeconds > 0 ? iterations * static_cast<double>(json.size()) / parseSeconds : 0;
-    // The time for the same content, as the ratio lines compare it.
+    const double records = static_cast<double>(large.records);
+    auto rate = [iterations](double amount, double seconds) { return seconds > 0 ? iterations * amount / seconds : 0; };
     const double ratio = parseSeconds > 0 ? importSeconds / parseSeconds : 0;
-    state.counters["import_MB_s"] = importRate / 1e6;
-    state.counters["rapidjson_MB_s"] = parseRate / 1e6;
+    state.counters["import_MB_s"] = rate(static_cast<double>(text.size()), importSeconds) / 1e6;
+    state.counters["rapidjson_MB_s"] = rate(static_cast<double>(json.size()), parseSeconds) / 1e6;
+    state.counters["import_krecords_s"] = rate(records, importSeconds) / 1e3;
+    state.counters["rapidjson_krecords_s"] = rate(records, parseSeconds) / 1e3;
+    state.counters["vivu_krecords_per_MB"] = records / (static_cast<double>(text.size()) / 1e6) / 1e3;
+    state.counters["json_krecords_per_MB"] = records / (static_cast<double>(json.size()) / 1e6) / 1e3;
     state.counters["times_longer"] = ratio;
-    char label[96];
-    std::snprintf(label, sizeof(label), "import %.0f MB/s, rapidjson %.0f MB/s: %.2fx (goal %.1fx)", importRate / 1e6,
-        parseRate / 1e6, ratio, kGoal);
+    char label[128];
+    std::snprintf(label, sizeof(label), "same %.0f records: import %.0f MB/s, rapidjson %.0f MB/s: %.2fx the time",
+        records, rate(static_cast<double>(text.size()), importSeconds) / 1e6,
+        rate(static_cast<double>(json.size()), parseSeconds) / 1e6, ratio);
     state.SetLabel(label);
 }
 

@@ -37,6 +37,13 @@ void xUnwatchLoopDescriptor(int fd);
 void xWatchLoopDescriptorConnecting(int fd, bool connecting);
 // How many descriptors are watched.
 size_t xLoopDescriptorCount();
+// Whether a watched descriptor may have data (or have hung up) now: false
+// only when a look at every watched descriptor, taken at most a moment ago
+// and not yet asked about this one, found it idle. A reader that asks
+// before each read of each of its links so looks once a pass for all of
+// them, and an idle link costs it no read. Unwatched descriptors may
+// always have data.
+bool xLoopDescriptorMayRead(int fd);
 
 // The screens count each frame that puts anything on the display; the loop
 // rests only while the count stands still.

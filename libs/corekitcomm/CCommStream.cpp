@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "corekit/xLoopRest.h"
+
 namespace {
 
 constexpr size_t kChunk = 16 * 1024;
@@ -236,6 +238,7 @@ bool CCommStream::StepHandshake()
     for (int round = 0; round < 8; ++round) {
         std::string reason;
         ENetStatus status = xTlsHandshake(m_session, reason);
+        m_sessionOutput = true;
         if (status == ENetStatus::Failed)
             return Fail(reason);
         if (!FlushCipher())
@@ -256,12 +259,14 @@ bool CCommStream::StepHandshake()
 
 bool CCommStream::FlushCipher()
 {
-    if (m_session) {
+    if (m_session && m_sessionOutput) {
         uint8_t chunk[kChunk];
         while (m_cipherOut.Size() < kMaxCipherHeld) {
             size_t n = xTlsTakeCipher(m_session, chunk, sizeof(chunk));
-            if (n == 0)
+            if (n == 0) {
+                m_sessionOutput = false;
                 break;
+            }
             m_cipherOut.Append(chunk, n);
         }
     }
@@ -281,9 +286,13 @@ bool CCommStream::FlushCipher()
 bool CCommStream::ReceiveCipher()
 {
     if (m_session && !m_cipherIn.Empty())
-        m_cipherIn.Drop(xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size()));
+        PutCipher();
     size_t total = 0;
     m_lastReceived = 0;
+    // A server holds many idle links: one look at all their sockets a pass
+    // costs less than a read of each.
+    if (!xLoopDescriptorMayRead(m_socket))
+        return true;
     uint8_t chunk[kChunk];
     while (!m_peerClosed && total < kMaxReadPerStep && m_cipherIn.Size() < kMaxCipherHeld) {
         size_t got = 0;
@@ -303,7 +312,7 @@ bool CCommStream::ReceiveCipher()
         m_lastReceived = total;
         m_cipherIn.Append(chunk, got);
         if (m_session)
-            m_cipherIn.Drop(xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size()));
+            PutCipher();
     }
     return true;
 }
@@ -318,6 +327,7 @@ bool CCommStream::WritePlain()
         size_t written = 0;
         std::string reason;
         ENetStatus status = xTlsWrite(m_session, m_plainOut.Front(), length, &written, reason);
+        m_sessionOutput = true;
         if (status == ENetStatus::Again) {
             if (!FlushCipher())
                 return false;
@@ -344,7 +354,9 @@ bool CCommStream::Flush(uint32_t now)
 
 bool CCommStream::HasBufferedInput() const
 {
-    return !m_cipherIn.Empty() || (m_session && xTlsBufferedInput(m_session) > 0);
+    // Bytes the session holds that its last read could not use (part of a
+    // record) wait for more from the socket: they are no work of their own.
+    return !m_cipherIn.Empty() || (m_session && m_sessionInput && xTlsBufferedInput(m_session) > 0);
 }
 
 ENetStatus CCommStream::ReadPlain(void* buffer, size_t capacity, size_t* received)
@@ -355,20 +367,26 @@ ENetStatus CCommStream::ReadPlain(void* buffer, size_t capacity, size_t* receive
     if (m_phase != EPhase::Open)
         return ENetStatus::Again;
     for (int round = 0; round < 4; ++round) {
+        if (!m_sessionInput && m_cipherIn.Empty())
+            break;
         std::string reason;
+        m_sessionInput = false;
         ENetStatus status = xTlsRead(m_session, buffer, capacity, received, reason);
-        if (status == ENetStatus::Done)
+        // A read may answer the peer (an alert, a key update).
+        m_sessionOutput = true;
+        if (status == ENetStatus::Done) {
+            // More may wait in the session.
+            m_sessionInput = true;
             return status;
+        }
         if (status == ENetStatus::Closed || status == ENetStatus::Failed) {
             Fail(reason);
             return status;
         }
         if (m_cipherIn.Empty())
             break;
-        size_t taken = xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size());
-        if (taken == 0)
+        if (PutCipher() == 0)
             break;
-        m_cipherIn.Drop(taken);
     }
     if (m_peerClosed && m_cipherIn.Empty()) {
         Fail(m_error.empty() ? "the peer closed the connection" : m_error);
@@ -420,4 +438,15 @@ void CCommStream::Close()
     m_cipherIn.Clear();
     m_addresses.clear();
     m_peerClosed = false;
+    m_sessionInput = true;
+    m_sessionOutput = true;
+}
+
+size_t CCommStream::PutCipher()
+{
+    const size_t taken = xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size());
+    if (taken != 0)
+        m_sessionInput = true;
+    m_cipherIn.Drop(taken);
+    return taken;
 }

@@ -93,6 +93,9 @@ private:
     bool FlushCipher();
     bool ReceiveCipher();
 
+    // Hands what the socket gave to the session; how much it took.
+    size_t PutCipher();
+
     EPhase m_phase = EPhase::Idle;
     TNetSocket m_socket = kNoSocket;
     STlsContext* m_context = nullptr;
@@ -110,6 +113,11 @@ private:
     CCommByteQueue m_cipherIn;
     bool m_peerClosed = false;
     size_t m_lastReceived = 0;
+    // An idle link costs no work of the session: a read waits for bytes
+    // that reached the session since its last read found nothing, and the
+    // session's output is looked at only after it may have made some.
+    bool m_sessionInput = true;
+    bool m_sessionOutput = true;
     std::string m_error;
 };
 

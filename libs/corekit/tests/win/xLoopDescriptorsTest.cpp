@@ -165,4 +165,68 @@ TEST_F(xLoopDescriptorsTest, ASocketThatCanBeWrittenEndsTheWaitOnlyWhileItIsWatc
     }
 }
 
+// A link asks before each read whether its socket may have data; the answer
+// must never hide data, a hang-up or a descriptor the loop does not watch.
+TEST_F(xLoopDescriptorsTest, AskingWhetherADescriptorMayBeReadNeverHidesDataOrAHangUp)
+{
+    TPipe idle;
+    TPipe busy;
+    TPipe gone;
+    TPipe unwatched;
+    ASSERT_GE(idle.read, 0);
+    ASSERT_GE(busy.read, 0);
+    ASSERT_GE(gone.read, 0);
+    ASSERT_GE(unwatched.read, 0);
+    xWatchLoopDescriptor(idle.read);
+    xWatchLoopDescriptor(busy.read);
+    xWatchLoopDescriptor(gone.read);
+    ASSERT_TRUE(busy.Put());
+    gone.CloseWrite();
+    // Two passes of a loop that asks about each of its links once a pass.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_FALSE(xLoopDescriptorMayRead(idle.read));
+        EXPECT_TRUE(xLoopDescriptorMayRead(busy.read));
+        EXPECT_TRUE(xLoopDescriptorMayRead(gone.read));
+        EXPECT_TRUE(xLoopDescriptorMayRead(unwatched.read));
+    }
+    // Data that comes after a look is seen at the next question about that
+    // descriptor, however soon it comes.
+    EXPECT_FALSE(xLoopDescriptorMayRead(idle.read));
+    ASSERT_TRUE(idle.Put());
+    EXPECT_TRUE(xLoopDescriptorMayRead(idle.read));
+    // A descriptor let go may always be read: nobody looks at it any more.
+    char c = 0;
+    ASSERT_EQ(::read(idle.read, &c, 1), 1);
+    EXPECT_FALSE(xLoopDescriptorMayRead(idle.read));
+    xUnwatchLoopDescriptor(idle.read);
+    EXPECT_TRUE(xLoopDescriptorMayRead(idle.read));
+    xUnwatchLoopDescriptor(busy.read);
+    xUnwatchLoopDescriptor(gone.read);
+}
+
+// Data that waited before the watch began is not hidden by a look taken
+// before it; a descriptor watched twice stays watched until let go twice.
+TEST_F(xLoopDescriptorsTest, ADescriptorWatchedLateOrTwiceIsAnsweredForWhatItHolds)
+{
+    TPipe early;
+    TPipe late;
+    ASSERT_GE(early.read, 0);
+    ASSERT_GE(late.read, 0);
+    xWatchLoopDescriptor(early.read);
+    EXPECT_FALSE(xLoopDescriptorMayRead(early.read));
+    ASSERT_TRUE(late.Put());
+    xWatchLoopDescriptor(late.read);
+    EXPECT_TRUE(xLoopDescriptorMayRead(late.read));
+    xWatchLoopDescriptor(early.read);
+    xUnwatchLoopDescriptor(early.read);
+    EXPECT_FALSE(xLoopDescriptorMayRead(early.read));
+    ASSERT_TRUE(early.Put());
+    EXPECT_EQ(xPlatWaitForDescriptors(-1, kLongMs), EPlatWake::Watched);
+    EXPECT_TRUE(xLoopDescriptorMayRead(early.read));
+    xUnwatchLoopDescriptor(early.read);
+    xUnwatchLoopDescriptor(late.read);
+    EXPECT_EQ(xPlatWaitForDescriptors(-1, kShortMs), EPlatWake::TimedOut);
+}
+
 } // namespace
