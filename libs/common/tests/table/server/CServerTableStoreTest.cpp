@@ -866,8 +866,9 @@ TEST_F(CServerTableStoreTest, TheManagerIsToldOfACrashOnlyOnceItsRoundIsStored)
         ASSERT_TRUE(db.Init());
         long ok = 0;
         const char earlier[] = "an earlier round";
-        if (one.earlierStoreWaits)
+        if (one.earlierStoreWaits) {
             ASSERT_TRUE(db.WriteRaw(static_cast<long>(local), 99, "varStore", 0, earlier, sizeof(earlier), &ok) && ok);
+        }
         const TStoredRecords before = StoredRecords(local);
         server->CrashUser(local);
         EXPECT_EQ(server->playerConnection[2]->playerId, 0u) << "the crashed player keeps his seat";
