@@ -646,8 +646,8 @@ TEST_F(RealMoneyRoundXvfbTest, ATableProcessThatHangsIsNoticedAndLeftThroughTheL
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since);
     EXPECT_GE(waited.count(), 80) << "the table was taken for lost before its limit";
     // The table's time meter stands wherever the last round left it.
-    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_table_silent"), "");
+    ASSERT_NO_FATAL_FAILURE(Stands(window, HideTableClock));
+    ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_table_silent", window, HideTableClock));
 }
 
 } // namespace
