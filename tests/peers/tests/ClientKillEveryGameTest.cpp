@@ -48,9 +48,7 @@ const TKillCase kCases[] = {
     { &kMiniBaccarat, nullptr, EMidRoundKill::GameUnderWay, 0.0, 2 },
     { &kCraps, "", EMidRoundKill::GameUnderWay, 0.0, 2 },
     { &kRoulette, "", EMidRoundKill::GameUnderWay, 0.0, 2 },
-    { &kKeno, "", EMidRoundKill::PlaySent, 1.0, 0,
-        "keno's restored table never sends the returning player the draw of his stored ticket: his client waits "
-        "for its result in vain (the ticket is stored, offered with its 1.00 and restored)" },
+    { &kKeno, "", EMidRoundKill::PlaySent, 1.0, 0 },
     { &kSlot, "", EMidRoundKill::PlaySent, 0.0, 2 },
     { &kFourReelSlot, "", EMidRoundKill::PlaySent, 0.0, 2 },
     { &kPirateSlot, "", EMidRoundKill::PlaySent, 0.0, 2 },
