@@ -309,14 +309,19 @@ protected:
     }
 
     // The pointer comes from the side, so that the control sees it arrive,
-    // and the button goes down and up. Nothing waits between the steps: the
-    // program takes a move, a press and a release that come together each
-    // in a pass of its own, in order.
+    // and the button goes down and up. The installer misses a press that
+    // comes in the same moment as the move (as with a tap), so each step
+    // keeps its pause.
     void ClickAt(long x, long y)
     {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - 20), std::to_string(m_top + y), "mousemove",
-                      std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
-            0);
+        for (long from : { x - 20, x }) {
+            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // A tap: the pointer arrives, presses and lets go at once, all in one

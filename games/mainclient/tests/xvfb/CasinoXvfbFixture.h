@@ -345,18 +345,22 @@ protected:
 
     // A click at (x, y) of the window: the pointer comes from 40 pixels to
     // the left, so that the control sees it arrive, and the left button goes
-    // down and up. Nothing waits between the steps: the program takes a
-    // move, a press and a release that come together each in a pass of its
-    // own, in order, so the control sees the pointer over it before the
-    // press and the press held before the release.
+    // down and up. Each step keeps a pause: on a busy machine a press that
+    // comes with the move, or keys typed right after the release, can reach
+    // the program before the control has taken the pointer or the focus.
     void Click(long x, long y) { PressAt(x, y, 40); }
     // The same from 30 pixels to the left.
     void ClickAt(long x, long y) { PressAt(x, y, 30); }
     void PressAt(long x, long y, long fromLeft)
     {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - fromLeft), std::to_string(m_top + y), "mousemove",
-                      std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
-            0);
+        for (long from : { x - fromLeft, x }) {
+            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // A program started in the folder with its words (the first its path),
