@@ -468,8 +468,8 @@ TEST_F(CJoinTableChatTest, LinesComeIntoTheChatBoxAndTheInputGoesOut)
     xHandler();
     xHandler();
     std::vector<uint8_t> frame = Frame();
-    // The scrolling text moves all the time.
-    PaintOver(frame, 800, 474, 538, 316, 26);
+    // The scrolling text moves all the time, up to the window's right edge.
+    PaintOver(frame, 800, 474, 538, 326, 26);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jointable_chatbox"), "");
 }
 
