@@ -117,6 +117,9 @@ void xWatchLoopDescriptor(int fd)
 {
     if (fd < 0)
         return;
+    // The set first: making it registers every descriptor already watched,
+    // and this one must not be among them yet.
+    const bool set = Set();
     if (static_cast<size_t>(fd) >= s_fds.size())
         s_fds.resize(static_cast<size_t>(fd) + 1);
     TWatched& w = s_fds[static_cast<size_t>(fd)];
@@ -125,7 +128,7 @@ void xWatchLoopDescriptor(int fd)
         return; // watched twice, let go twice: the set holds it once
     w.events = POLLIN;
     w.inSet = true; // so that PutInSet counts a refusal
-    PutInSet(w, Set() && Register(fd, w, EPOLL_CTL_ADD));
+    PutInSet(w, set && Register(fd, w, EPOLL_CTL_ADD));
     // Whatever came before the watch is seen at the next question.
     w.askedIn = s_snapshot;
 }
