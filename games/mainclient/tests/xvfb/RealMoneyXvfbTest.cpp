@@ -394,6 +394,7 @@ constexpr long kMeterX = 296, kMeterY = 470, kMeterW = 208, kMeterH = 16;
 // round offers his 25 again.
 class RealMoneyRoundXvfbTest : public RealMoneyXvfbTest {
 protected:
+    void SeatedAtTheFirstBlackjackTable(std::string& port, std::vector<uint8_t>& window);
     void SetUp() override
     {
         RealMoneyXvfbTest::SetUp();
@@ -511,29 +512,35 @@ constexpr long kOutcomeX = 300, kOutcomeY = 210;
 // The face of the panel's "Rebet" while it is offered.
 constexpr long kRebetX = 420, kRebetY = 570;
 
-TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
+// The peers started (their port in `port`) and ann logged in; the lobby with blackjack first, its
+// join table, the first table opened with the options as they stand, and
+// the middle seat of the table process's table taken.
+void RealMoneyRoundXvfbTest::SeatedAtTheFirstBlackjackTable(std::string& port, std::vector<uint8_t>& window)
 {
-    const std::string port = StartTablePeers();
+    port = StartTablePeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
-    std::vector<uint8_t> window;
     std::string reason;
-
-    // The lobby with blackjack first; its join table; the first table is
-    // free, opened with the options as they stand.
     ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no lobby: " << reason;
     Click(126, 210);
     ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << "no join table: " << reason;
     Click(60, 215);
     ASSERT_TRUE(WaitForWindow(268, 469, kButton[0], kButton[1], kButton[2], window, reason)) << "no options: " << reason;
     ASSERT_EQ(Tool({"key", "Return"}), 0);
-
-    // The table of the table process: the middle seat, a chip of 25 on its
-    // circle, "Bet done"; the cards come and he is asked.
     ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, kButton[0], kButton[1], kButton[2], window, reason)) << reason;
     ASSERT_TRUE(WaitForWindow(kSitX, kSitY, kButton[0], kButton[1], kButton[2], window, reason)) << "no seat: " << reason;
     ClickAt(400, 405);
     ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << "not seated: " << reason;
+}
+
+TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
+{
+    std::string port;
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_NO_FATAL_FAILURE(SeatedAtTheFirstBlackjackTable(port, window));
+
+    // A chip of 25 on his circle, "Bet done"; the cards come and he is asked.
     ClickAt(150, 560);
     ClickAt(400, 368);
     ClickAt(354, 577);
@@ -613,20 +620,10 @@ pid_t TableProcessOf(pid_t peers)
 // box, not before.
 TEST_F(RealMoneyRoundXvfbTest, ATableProcessThatHangsIsNoticedAndLeftThroughTheLostConnectionBox)
 {
-    const std::string port = StartTablePeers();
-    ASSERT_FALSE(port.empty()) << "the peers did not start";
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
+    std::string port;
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no lobby: " << reason;
-    Click(126, 210);
-    ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << "no join table: " << reason;
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(268, 469, kButton[0], kButton[1], kButton[2], window, reason)) << "no options: " << reason;
-    ASSERT_EQ(Tool({"key", "Return"}), 0);
-    ASSERT_TRUE(WaitForWindow(kSitX, kSitY, kButton[0], kButton[1], kButton[2], window, reason)) << "no seat: " << reason;
-    ClickAt(400, 405);
-    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << "not seated: " << reason;
+    ASSERT_NO_FATAL_FAILURE(SeatedAtTheFirstBlackjackTable(port, window));
 
     // The table process stops where it stands; it is killed at the end
     // whatever happens (a stopped process outlives the peers).
