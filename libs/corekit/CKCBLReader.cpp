@@ -96,6 +96,10 @@ int QuotedStops(__m128i v)
 // character.
 template <bool kQuoted> long RunEnd(const char* text, long length, long p)
 {
+    // Most runs outside quotes are short (a number, a word): one look at the
+    // next byte ends them without loading sixteen.
+    if (!kQuoted && p < length && !IsPlain(text[p]))
+        return p;
 #if defined(__SSE2__)
     for (; p + 16 <= length; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
