@@ -2,11 +2,14 @@
 // the table's window, panel, cards and chips on the off-screen screen at
 // 800 x 600 (24 bits), playing scripted rounds (a seat, a bet, a hit, the
 // dealer's play, the settlement and the cards gathered). Each frame is one
-// pass of the plug-in's loop without its sleep: the framework's pass (the
-// windows drawn, the frame presented), the server table's and the client
-// table's. Reported: the slowest frame of a round and the mean frame, in
-// milliseconds (every frame must stay within the loop's 20 ms), and the
-// frame of the table at rest between rounds.
+// pass of the plug-in's loop: the framework's pass (the windows drawn, the
+// frame presented), the server table's and the client table's. The loop's
+// 20 ms a frame runs on the fake clock (the frame's sleep moves it on), so
+// every frame carries a real frame's share of the animations and the
+// round's pauses cost no real time. Reported: the slowest frame of a round
+// and the mean frame, in milliseconds (every frame must stay within the
+// loop's 20 ms), the frames of a round, and the frame of the table at rest
+// between rounds with the share of one core it takes.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -30,58 +33,22 @@ std::vector<long> RoundCards()
     return { 9, 5, 8, 7, 4 };
 }
 
-struct TTable {
-    CTableBenchScreen stage { "blackjack-table-bench" };
-    unsigned long player = 0;
-    CBlackJackServerTable server;
-    std::unique_ptr<CBlackJackClientTable> client;
-    bool ok = false;
+constexpr long kTableId = 1013;
 
+struct TTable : TTableFrames<CBlackJackServerTable, CBlackJackClientTable> {
     TTable()
+        : TTableFrames("blackjack-table-bench", kTableId, "Ann", [](CBlackJackServerTable& table) {
+            static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
+            static const long kTimeLimits[kQjTimeLimits] = { 20, 40 };
+            table.SetBetLimits(kBetLimits);
+            table.SetTimeLimits(kTimeLimits);
+            table.SetShoe(new CCheatDeck(RoundCards()));
+        })
     {
-        SetMinimumFrameTime(0);
-        player = xCreateTestUser("Ann", 1000000);
-        static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
-        static const long kTimeLimits[kQjTimeLimits] = { 20, 40 };
-        server.SetBetLimits(kBetLimits);
-        server.SetTimeLimits(kTimeLimits);
-        server.SetShoe(new CCheatDeck(RoundCards()));
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(1013, 0, 0, 0, 0))
+        if (!opened)
             return;
-        client = std::make_unique<CBlackJackClientTable>();
-        client->SetPlayerId(player);
-        if (!client->InitTable(1013, 0, 0, 0, 0))
-            return;
-        client->SetUserName("Ann");
-        ok = Run([&] { return client->allocState == kAllocOfferSeats; }, 60000, nullptr)
-            && client->SetWantToAllocSlot(3)
-            && Run(
-                [&] { return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets; }, 60000, nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-    }
-
-    // The plug-in's loop without its sleep: the framework's pass (the
-    // windows drawn, the frame presented), the server table's and the
-    // client table's.
-    bool Frame()
-    {
-        xHandler();
-        return server.ServerHandler() && client->ClientHandler();
-    }
-
-    // Frames until done() (for at most `limitMs` of real time: the tables'
-    // own waits run on the clock), each one timed into times.
-    bool Run(const std::function<bool()>& done, int limitMs, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, limitMs, times, [this] { return Frame(); });
+        ok = Run([&] { return client->allocState == kAllocOfferSeats; }, nullptr) && client->SetWantToAllocSlot(3)
+            && Run([&] { return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets; }, nullptr);
     }
 
     // One round from the bet to the next round's bets; false when it stops.
@@ -90,12 +57,20 @@ struct TTable {
         client->currentChip = 25;
         client->ChipClick(2, 1);
         client->FinishBet();
-        if (!Run([&] { return client->gameState == QJDECIDE && client->hitStandShown && !client->animating; }, 60000,
-                times))
+        if (!Run([&] { return client->gameState == QJDECIDE && client->hitStandShown && !client->animating; }, times))
             return false;
         client->OnControl(kQjWindowActions, kQjButtonHit);
-        return Run([&] { return client->gameState == QJGETWIN; }, 60000, times)
-            && Run([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, 60000, times);
+        if (!Run([&] { return client->gameState == QJGETWIN; }, times))
+            return false;
+        if (!Run([&] { return (client->clientState == kClientStateCheckBets && !client->animating)
+                              || client->maxRoundBox; },
+                times))
+            return false;
+        // Every few rounds of play for fun a box asks whether the player
+        // wants to start again; he plays on.
+        if (client->maxRoundBox)
+            CClientTableBase::BoxCallback(2, kMaxRoundWindow, kBoxButtonNo, 0, client.get());
+        return Run([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, times);
     }
 };
 
@@ -109,12 +84,14 @@ void BM_RoundFrames(benchmark::State& state)
 {
     xBenchRoundFrames(state, Table());
 }
-BENCHMARK(BM_RoundFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundFrames)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_RestFrame(benchmark::State& state)
 {
     xBenchRestFrame(state, Table());
 }
-BENCHMARK(BM_RestFrame)->Unit(benchmark::kMicrosecond);
+// 500 frames are ten seconds of the table at rest: the bets stay open for
+// twenty.
+BENCHMARK(BM_RestFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
