@@ -138,25 +138,22 @@ template <class Table> void xBenchRoundFrames(benchmark::State& state, Table& ta
 }
 
 // A frame of the table at rest between rounds an iteration (the time
-// column, in us); also the slowest of them and the share of one core the
-// table takes at the loop's 50 frames a second.
+// column, in us); also the slowest of them. This is the tables' own work of
+// a frame only: the share of a core the program takes at rest (the loop's
+// wake-ups, the presentation to X, the sound mixing) is measured on the
+// real program, by client_start's BM_TableIdleCpu.
 template <class Table> void xBenchRestFrame(benchmark::State& state, Table& table)
 {
     if (!xTableStarted(state, table))
         return;
     double slowest = 0;
-    double sum = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         table.Frame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        sum += ms;
         slowest = std::max(slowest, ms);
     }
-    const double mean = state.iterations() ? sum / static_cast<double>(state.iterations()) : 0;
     state.counters["slowest_rest_frame_ms"] = slowest;
-    // 50 frames of `mean` ms in each second of 1000 ms, in percent.
-    state.counters["core_percent"] = mean * 50 / 1000 * 100;
 }
 
 // Both halves of a play-for-fun table on the bench's screen, run as the

@@ -9,7 +9,7 @@
 // round's pauses cost no real time. Reported: the slowest frame of a round
 // and the mean frame, in milliseconds (every frame must stay within the
 // loop's 20 ms), the frames of a round, and the frame of the table at rest
-// between rounds with the share of one core it takes.
+// between rounds.
 #include <benchmark/benchmark.h>
 
 #include <functional>

@@ -4,7 +4,7 @@
 // the pay table's panels). Reported: the slowest frame of a spin
 // and the mean frame, in milliseconds (every frame must stay within the
 // loop's 20 ms), the frames of a spin, and the frame of the machines at rest
-// with the share of one core it takes.
+//.
 #include <benchmark/benchmark.h>
 
 #include "CVzMachineClientTable.h"

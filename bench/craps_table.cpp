@@ -10,7 +10,7 @@
 // the animations and the round's pauses cost no real time. Reported: the
 // slowest frame of a roll and the mean frame, in milliseconds (every frame
 // must stay within the loop's 20 ms), the frames of a roll, and the frame of
-// the table at rest between rolls with the share of one core it takes.
+// the table at rest between rolls.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

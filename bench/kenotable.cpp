@@ -10,7 +10,7 @@
 // draws costs no real time. Reported: the slowest frame of a round and the
 // mean frame, in milliseconds (every frame must stay within the loop's
 // 20 ms), the frames of a round, and the frame of the room at rest between
-// draws with the share of one core it takes.
+// draws.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // pass, the server table's and the client table's, on the fake clock at the
 // loop's 20 ms. Reported: the slowest and the mean frame of a round in
 // milliseconds (every frame must stay within 20 ms), the frames of a round,
-// and the frame of the machines at rest with the share of one core it takes.
+// and the frame of the machines at rest.
 #include <benchmark/benchmark.h>
 
 #include <functional>

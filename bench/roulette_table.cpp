@@ -11,7 +11,7 @@
 // the slowest frame of a round and the mean frame, in milliseconds (every
 // frame must stay within the loop's 20 ms), the frames of a round, and the
 // frame of the table at rest (the wheel turning, the ball riding its pocket)
-// with the share of one core it takes.
+//.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

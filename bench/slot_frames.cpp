@@ -2,7 +2,7 @@
 // spin, the reels stop on three stars and the win lamp blinks. Reported: the
 // slowest frame of a spin and the mean frame, in milliseconds (every frame
 // must stay within the loop's 20 ms), the frames of a spin, and the frame of
-// the machines at rest with the share of one core it takes.
+// the machines at rest.
 #include <benchmark/benchmark.h>
 
 #include "CVZClientTable.h"

@@ -9,8 +9,7 @@
 // presented), the server table's and the client table's. The loop's 20 ms a
 // frame runs on the fake clock. Reported: the slowest frame of a hand and
 // the mean frame, in milliseconds (every frame must stay within the loop's
-// 20 ms), the frames of a hand, and the frame of the machines at rest with
-// the share of one core it takes.
+// 20 ms), the frames of a hand, and the frame of the machines at rest.
 #include <benchmark/benchmark.h>
 
 #include <vector>
