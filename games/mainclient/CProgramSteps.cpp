@@ -191,11 +191,8 @@ long CProgramSteps::ValidateFiles(CMainClient& client)
 {
     // Both roads: a damaged or missing file of a game takes the game out of
     // the lobby, one of the client itself ends the program.
-    // Play for fun runs a game's own server table here: a game installed
-    // here that the last server list does not name plays too. Real money
-    // offers only what the casino's servers name.
     CValidate validate;
-    if (!validate.Validate(ClientScript(), client.GetMode() == kModeForFun ? 1 : 0))
+    if (!validate.Validate(ClientScript()))
         return 0;
     // With the check switched off the list is empty and the game menu
     // offers every game.

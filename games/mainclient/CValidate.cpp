@@ -1,20 +1,12 @@
 #include "CValidate.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "CMainClient.h"
-#include "common/versions/CFVModule.h"
-#include "common/versions/CFVModuleHandler.h"
-#include "common/versions/CFVNormFile.h"
 #include "common/versions/FVersionCallbacks.h"
-#include "common/versions/FVersionNames.h"
 #include "common/versions/FVersionValidate.h"
-#include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
-#include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
@@ -74,20 +66,6 @@ long OfflineUnpackProgress(const char*)
 {
     xHandler();
     return 1;
-}
-
-// The status of the first "modstatus" item of the module, -1 without one.
-long StatusOf(CKCBL& status, const char* module)
-{
-    status.MainChunk();
-    for (long more = status.FirstItem(); more; more = status.NextItem(0)) {
-        const char* keyword = status.GetKeyword();
-        const char* name = status.GetString(0);
-        long value = 0;
-        if (keyword && strcasecmp(keyword, "modstatus") == 0 && name && std::strcmp(name, module) == 0)
-            return status.GetLong(1, &value) ? value : -1;
-    }
-    return -1;
 }
 
 } // namespace
@@ -212,43 +190,6 @@ CValidate::~CValidate()
         s_current = nullptr;
 }
 
-std::vector<std::string> CValidate::InstalledUnlistedGames(
-    const char* serverList, const char* localList, const char* statusFile)
-{
-    std::vector<std::string> games;
-    CFVModuleHandler server;
-    CFVModuleHandler local;
-    CKCBL status;
-    if (!xFileExists(serverList) || !server.ReadModuleList(serverList, 1) || !xFileExists(localList)
-        || !local.ReadModuleList(localList, 1) || !xFileExists(statusFile) || !status.Load(statusFile)) {
-        glb->error.Clear();
-        return games;
-    }
-    const SFVersionCallbacks& files = FVersion_Callbacks();
-    for (long i = 0; i < local.GetNumNormalModules(); ++i) {
-        const CFVModule* module = local.GetNormalModule(i);
-        const char* name = module->GetModName();
-        const char* className = module->GetModClassName();
-        if (!name || !*name || !className || std::strcmp(className, "Game") != 0 || server.FindModule(name)
-            || StatusOf(status, name) != 1 || module->GetNumNormFiles() == 0)
-            continue;
-        bool whole = true;
-        for (long f = 0; whole && f < module->GetNumNormFiles(); ++f) {
-            const CFVNormFile* file = module->GetNormFile(f);
-            uint32_t size = 0;
-            uint32_t crc = 0;
-            whole = file->HaveNormName() && FVersion_IsSafeName(file->GetNormName()) && files.fileExists
-                && files.fileFileSize && files.fileCalcCRC && files.fileExists(file->GetNormName())
-                && files.fileFileSize(file->GetNormName(), size) && size == file->GetNormFileSize()
-                && files.fileCalcCRC(file->GetNormName(), crc) && crc == file->GetNormCRC();
-        }
-        if (whole)
-            games.emplace_back(name);
-    }
-    glb->error.Clear();
-    return games;
-}
-
 CValidate* CValidate::Current()
 {
     return s_current;
@@ -267,7 +208,7 @@ long CValidate::ModuleAvailable(const char* name, long available, const char* cl
     return 1;
 }
 
-int CValidate::Validate(CResData* script, long installedToo)
+int CValidate::Validate(CResData* script)
 {
     m_missingCritical = 0;
     m_window.reset(new (std::nothrow) CDialog());
@@ -300,11 +241,6 @@ int CValidate::Validate(CResData* script, long installedToo)
     long result = 1;
     if (glb && !glb->skipValidation)
         result = FVersion_ValidateFiles("srvmap.lst", "filemap.lst", "modstatus.lst", 0, 0);
-
-    if (result == 1 && installedToo && glb && !glb->skipValidation)
-        for (std::string& game : InstalledUnlistedGames("srvmap.lst", "filemap.lst", "modstatus.lst"))
-            if (std::find(m_games.begin(), m_games.end(), game) == m_games.end())
-                m_games.push_back(std::move(game));
 
     m_window->Destroy();
     m_window.reset();

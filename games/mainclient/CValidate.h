@@ -71,17 +71,8 @@ public:
     CValidate& operator=(const CValidate&) = delete;
 
     // 1 when the local files are usable; 0 otherwise, after the player was
-    // told (title string 10100, text string 10101). With installedToo the
-    // games installed here that the server list does not name join the
-    // list (InstalledUnlistedGames).
-    int Validate(CResData* script, long installedToo = 0);
-    // The games installed here that the server list does not name (a site
-    // that offers fewer games leaves them installed): each module of the
-    // local list of class "Game" that the server list lacks, with status 1
-    // in the status list and every file of it here as the local list gives
-    // it (size and checksum).
-    static std::vector<std::string> InstalledUnlistedGames(
-        const char* serverList, const char* localList, const char* statusFile);
+    // told (title string 10100, text string 10101).
+    int Validate(CResData* script);
     const std::vector<std::string>& GetGames() const { return m_games; }
     long GetMissingCritical() const { return m_missingCritical; }
 

@@ -142,51 +142,6 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     }
 }
 
-// A site that offers fewer games: its list no longer names the three-reel
-// slot, keno and the pirate slot, all three installed here. Play for fun
-// still offers the slot (its status 1, its files as the local list gives
-// them), but not keno, whose status the player cleared, nor the pirate
-// slot, one of whose files is damaged. Real money offers only what the
-// server list names.
-TEST_F(CValidateTest, PlayForFunAlsoOffersAWholeGameInstalledHereThatTheServerListNoLongerNames)
-{
-    CProgramSteps steps;
-    CMainClient client;
-    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
-    ASSERT_NO_FATAL_FAILURE(MirrorStage());
-    std::string list;
-    {
-        std::ifstream in("srvmap.lst", std::ios::binary);
-        list.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    for (const char* game : {"vz", "qk", "zw2"}) {
-        const size_t at = list.find(std::string("{ = module, ") + game + "\n");
-        ASSERT_NE(at, std::string::npos) << game;
-        list.erase(at, list.find("\n}\n", at) + 3 - at);
-    }
-    fs::remove("srvmap.lst");
-    std::ofstream("srvmap.lst", std::ios::binary) << list;
-    {
-        std::ifstream in("modstatus.lst", std::ios::binary);
-        std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string keno = "modstatus = qk, 1";
-        ASSERT_NE(status.find(keno), std::string::npos);
-        status.replace(status.find(keno), keno.size(), "modstatus = qk, 0");
-        std::ofstream("modstatus.lst", std::ios::binary | std::ios::trunc) << status;
-    }
-    Damage("xrs/zw2_lobby.xrs");
-    const std::vector<std::string> named{"qj", "vq", "wq", "euro", "fwq", "qv", "zqt", "jz", "x3q", "qf", "q7"};
-    for (const long forFun : {1L, 0L}) {
-        CValidate validate;
-        ASSERT_EQ(validate.Validate(ClientScript(), forFun), 1) << glb->error.GetError(nullptr);
-        std::vector<std::string> want = named;
-        if (forFun)
-            want.emplace_back("vz");
-        EXPECT_EQ(validate.GetGames(), want) << (forFun ? "for fun" : "real money");
-    }
-}
-
 TEST_F(CValidateTest, WithTheSwitchOffNothingIsCheckedAndNoGameListed)
 {
     glb->skipValidation = 1;
