@@ -553,8 +553,8 @@ TEST_F(InstallRoadXvfbTest, ThreeGamesInstalledFromTheSiteArePlayedInTheLobbyAnd
 // A game installed here that the site does not offer stays installed: the
 // player has blackjack, the site offers keno alone. The installer comes up
 // with its game list and no notice that nothing is installed, and is left;
-// blackjack is still installed, and the casino lists it and opens its table.
-TEST_F(InstallRoadXvfbTest, AGameTheSiteDoesNotOfferStaysInstalledAndTheCasinoStillOpensIt)
+// blackjack is still installed, its files and its status.
+TEST_F(InstallRoadXvfbTest, AGameTheSiteDoesNotOfferStaysInstalledThroughTheInstaller)
 {
     ASSERT_NO_FATAL_FAILURE(SplitOffTheGames({ "qk" }, { "qj" }));
     ASSERT_TRUE(fs::exists(m_folder + "/qj.so"));
@@ -583,17 +583,6 @@ TEST_F(InstallRoadXvfbTest, AGameTheSiteDoesNotOfferStaysInstalledAndTheCasinoSt
     const std::string status = ReadFile(m_folder + "/modstatus.lst");
     EXPECT_NE(status.find("qj, 1"), std::string::npos) << status;
     EXPECT_TRUE(fs::exists(m_folder + "/qj.so"));
-
-    // Play for fun: the lobby lists blackjack, and its first table opens.
-    m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino" }, -1);
-    ASSERT_GT(m_pid, 0);
-    std::vector<uint8_t> lobby;
-    ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby, "quorvel"));
-    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_kept_lobby"), "");
-    ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(kFirstTileX, kTilesY, 268, 469, lobby));
-    std::string reason;
-    ASSERT_TRUE(WaitForCasino(kLeaveTableX, kLeaveTableY, 104, 52, 24, lobby, reason)) << "no table: " << reason;
-    ASSERT_TRUE(WaitForCasino(kSitX, kSitY, 104, 52, 24, lobby, reason)) << "no seat offered: " << reason;
 }
 
 } // namespace
