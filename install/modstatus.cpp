@@ -1,5 +1,6 @@
 #include "modstatus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -315,6 +316,13 @@ void BuildGameList(TGameModuleArray& games, CFVModuleHandler& server, uint32_t s
     ReadGames(games, kGamesFile);
     ReadGames(games, parameterFile);
     ResortGames(games);
+    // A game of the games file that this site does not offer is still
+    // installed here, its files in place: it keeps its status, or a site
+    // that offers fewer games would leave the player's others uninstalled
+    // (and the casino would not bring them up to date). Other names the
+    // site does not know are no game of this folder and are cleared.
+    const std::vector<std::string> local = GamesOfFile(kGamesFile);
     for (const std::string& name : unknown)
-        SetModStatus(&status, name.c_str(), 0);
+        if (std::find(local.begin(), local.end(), name) == local.end())
+            SetModStatus(&status, name.c_str(), 0);
 }

@@ -62,8 +62,9 @@ std::vector<std::string> GamesOfFile(const char* fileName);
 // with a packed file, once, in the order of the game list, with the orders,
 // default choices, descriptions and show names of games.txt and then of the
 // parameter file. Items of modstatus.lst without a name are passed over,
-// each with a line in notes; modules the server list no longer knows get
-// status 0. With ENABLE_DOWNLOADINDIRECTFILE in settings each module also
+// each with a line in notes; modules the server list does not know get
+// status 0, except the games of games.txt, which keep theirs (a game the
+// site does not offer stays installed here). With ENABLE_DOWNLOADINDIRECTFILE in settings each module also
 // lists its indirect files that are missing here, with their packed names.
 // Raises "Could not load the file modstatus.lst".
 void BuildGameList(TGameModuleArray& games, CFVModuleHandler& server, uint32_t settings, const char* parameterFile,

@@ -174,36 +174,34 @@ TEST_F(ModStatusTest, TheInstalledQueriesCountOnlyStatusOne)
     }
 }
 
-// Games installed here that the site does not offer (not among the modules)
-// still make the casino installed; a game the site forces does not count as
-// the one game, and a name the games file does not list is no game.
+// Games installed here that the site does not offer (not in its list) still
+// make the casino installed once the game list is built: building it keeps
+// their status, while a name the games file does not list is cleared. A game
+// the site forces does not count as the one game.
 TEST_F(ModStatusTest, AGameInstalledThatTheSiteDoesNotOfferCountsAsInstalled)
 {
-    Write("games.txt", "{ = Game\n name = qk\n order = 1\n}\n{ = Game\n name = f\n order = 2\n}\n");
+    AddServerModule("f", 1);
+    AddServerModule("a");
     const struct {
         std::vector<std::pair<const char*, const char*>> status;
         long forcedAndOne;
+        std::vector<std::string> after;
     } kCases[] = {
-        { { { "f", "1" }, { "a", "0" }, { "qk", "1" } }, 1 },
-        { { { "f", "1" }, { "a", "0" }, { "qk", "0" } }, 0 },
-        { { { "f", "1" }, { "a", "0" }, { "other", "1" } }, 0 },
-        { { { "f", "0" }, { "qk", "1" } }, 0 },
+        { { { "f", "1" }, { "a", "0" }, { "qk", "1" } }, 1, { "f=1", "a=0", "qk=1" } },
+        { { { "f", "1" }, { "a", "0" }, { "qk", "0" } }, 0, { "f=1", "a=0", "qk=0" } },
+        { { { "f", "1" }, { "a", "0" }, { "other", "1" } }, 0, { "f=1", "a=0", "other=0" } },
+        { { { "f", "0" }, { "qk", "1" } }, 0, { "f=0", "qk=1" } },
     };
-    TArray<GamestxtCFVModule> modules;
-    for (const char* name : { "f", "a" }) {
-        auto* m = new GamestxtCFVModule;
-        m->SetModName(name);
-        m->SetModForcedDownload(name[0] == 'f');
-        modules.Append(m);
-    }
+    Write("games.txt", "{ = Game\n name = qk\n order = 1\n}\n{ = Game\n name = f\n order = 2\n}\n");
     for (const auto& c : kCases) {
         WriteStatus(c.status);
+        BuildGameList(games, server, 0, "param.txt", notes);
         CKCBL status;
         ASSERT_EQ(LoadModStatus(&status), 1);
-        EXPECT_EQ(ForcedAndOneInstalled(&status, modules), c.forcedAndOne) << "case " << (&c - kCases);
+        EXPECT_EQ(ForcedAndOneInstalled(&status, games), c.forcedAndOne) << "case " << (&c - kCases);
+        EXPECT_EQ(StatusItems(), c.after) << "case " << (&c - kCases);
+        games.RemoveAll(EArrayDelete::Yes);
     }
-    EXPECT_EQ(StatusItems(), (std::vector<std::string> { "f=0", "qk=1" })) << "the list is only read";
-    modules.RemoveAll(EArrayDelete::Yes);
 }
 
 TEST_F(ModStatusTest, TheGameListMergesTheStatusListTheServerListAndTheGamesFiles)

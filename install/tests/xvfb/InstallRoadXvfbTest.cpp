@@ -68,12 +68,15 @@ protected:
 
     // The module lists of the folder from a recipe of the staged recipe's
     // games named and the casino's own module, then those games' files moved
-    // to the build folder of the install builder with their build list.
-    void SplitOffTheGames(const std::vector<std::string>& games)
+    // to the build folder of the install builder with their build list. The
+    // kept games stay installed here, and the site does not offer them.
+    void SplitOffTheGames(const std::vector<std::string>& games, const std::vector<std::string>& kept = {})
     {
         const std::string recipe = ReadFile(CASINO_MODULE_RECIPE);
         std::string chosen;
         for (const std::string& name : games)
+            chosen += Chunk(recipe, name);
+        for (const std::string& name : kept)
             chosen += Chunk(recipe, name);
         chosen += Chunk(recipe, "Casino");
         std::ofstream(m_folder + "/recipe.lst") << chosen;
@@ -120,11 +123,19 @@ protected:
             ASSERT_FALSE(to.empty()) << name;
             served.replace(served.find(from), from.size(), to);
         }
+        for (const std::string& name : kept) {
+            const std::string chunk = Chunk(served, name);
+            ASSERT_FALSE(chunk.empty()) << name;
+            served.erase(served.find(chunk), chunk.size());
+        }
         m_served = served;
-        // The player has the casino and wants none of the games yet.
+        // The player has the casino and the kept games and wants none of the
+        // others yet.
         std::string status;
         for (const std::string& name : games)
             status += "modstatus = " + name + ", 0\n";
+        for (const std::string& name : kept)
+            status += "modstatus = " + name + ", 1\n";
         std::ofstream(m_folder + "/modstatus.lst") << status << "modstatus = Casino, 1\n";
     }
 
@@ -537,6 +548,41 @@ TEST_F(InstallRoadXvfbTest, ThreeGamesInstalledFromTheSiteArePlayedInTheLobbyAnd
         std::copy_n(firstLobby.begin() + (row * kCasinoWidth + 20) * 3, 180 * 3,
             lobby.begin() + (row * kCasinoWidth + 20) * 3);
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
+}
+
+// A game installed here that the site does not offer stays installed: the
+// player has blackjack, the site offers keno alone. The installer comes up
+// with its game list and no notice that nothing is installed, and is left;
+// blackjack is still installed, its files and its status.
+TEST_F(InstallRoadXvfbTest, AGameTheSiteDoesNotOfferStaysInstalledThroughTheInstaller)
+{
+    ASSERT_NO_FATAL_FAILURE(SplitOffTheGames({ "qk" }, { "qj" }));
+    ASSERT_TRUE(fs::exists(m_folder + "/qj.so"));
+    CFtpSite site;
+    ASSERT_TRUE(StartSite(site, m_site)) << site.Error();
+    std::ofstream(m_folder + "/install_ftp.lst") << SitesChunk(site.Port());
+    const std::string served = m_folder + "/served_srvmap.lst";
+    std::ofstream(served) << m_served << SitesChunk(site.Port());
+    ASSERT_EQ(m_served.find("{ = module, qj\n"), std::string::npos);
+    const std::string port = StartInfoServer(served, "600");
+    ASSERT_FALSE(port.empty()) << "the info server did not start";
+    ASSERT_NO_FATAL_FAILURE(WriteInfoScript(port));
+
+    // The game list offers keno, with nothing over it: blackjack counts as
+    // installed, so no notice says that no game is.
+    StartInstaller();
+    std::vector<uint8_t> window;
+    ASSERT_NO_FATAL_FAILURE(GameList(window));
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectGolden("install_kept_list", window, { 60, 190, 40, 80, 60, 8 }, HideChosen));
+    ClickAt(kQuitX, kQuitY);
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
+    ClickAt(kQuestionYesX, kQuestionYesY);
+    EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
+    const std::string status = ReadFile(m_folder + "/modstatus.lst");
+    EXPECT_NE(status.find("qj, 1"), std::string::npos) << status;
+    EXPECT_TRUE(fs::exists(m_folder + "/qj.so"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "CasinoXvfbFixture.h"
+#include "LobbyButtonsXvfb.h"
 #include "LoopbackPeersTeardown.h"
 
 namespace {
@@ -31,11 +32,11 @@ uint32_t FileListCrc(const std::string& bytes)
     return ~crc;
 }
 
-class RealMoneyStartXvfbTest : public CasinoXvfbTest {
+class RealMoneyStartXvfbTest : public TLobbyButtons<CasinoXvfbTest> {
 protected:
     void SetUp() override
     {
-        CasinoXvfbTest::SetUp();
+        TLobbyButtons<CasinoXvfbTest>::SetUp();
         if (IsSkipped())
             return;
         fs::create_directories(m_folder + "/up");
@@ -50,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        CasinoXvfbTest::TearDown();
+        TLobbyButtons<CasinoXvfbTest>::TearDown();
         EndLoopbackPeers({ m_peers, m_info });
     }
 
@@ -154,37 +155,6 @@ protected:
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby: " << reason;
     }
 
-    // Whether the frame shows the start page: a card's white face and the
-    // gold of "Play for fun".
-    static bool StartPage(const std::vector<uint8_t>& window)
-    {
-        const auto near = [&](long x, long y, int r, int g, int b) {
-            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
-            return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
-        };
-        return near(260, 300, 250, 250, 250) && near(kGoldX, kGoldY, 233, 204, 134);
-    }
-
-    // After a click on a game's button, every frame until the join table's
-    // room digit stands: empty when it came with nothing of the start page
-    // before it, else what went wrong.
-    std::string ToTheJoinTable()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        std::vector<uint8_t> window;
-        std::string reason;
-        bool startPage = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
-                return reason;
-            startPage = startPage || StartPage(window);
-            const uint8_t* p = &window[static_cast<size_t>((kRoomDigitY * kWidth + kRoomDigitX) * 3)];
-            if (std::abs(p[0] - 200) < 24 && std::abs(p[1] - 154) < 24 && std::abs(p[2] - 60) < 24)
-                return startPage ? "the start page showed before the join table" : "";
-        }
-        return startPage ? "the start page showed and no join table came" : "no join table came";
-    }
-
     // A pixel of the license's text field.
     static constexpr long kLicenseX = 400, kLicenseY = 250;
     static constexpr int kLicenseText[3] = { 12, 44, 28 };
@@ -211,37 +181,11 @@ TEST_F(RealMoneyStartXvfbTest, TheLaunchersRealMoneyButtonLeadsThroughTheLicense
 }
 
 // Every game's button of the lobby opens its join table at the first click,
-// with nothing of the start page between, and the join table's "Lobby"
-// leads back to the lobby. The strip's first game stands at the first of
-// the five buttons; the strip steps on once the five shown were tried.
+// with nothing of the start page between.
 TEST_F(RealMoneyStartXvfbTest, EveryGamesButtonOpensItsJoinTableAtTheFirstClickWithoutTheStartPage)
 {
-    constexpr long kButtonXs[5] = { 126, 262, 398, 535, 670 };
-    constexpr long kButtonY = 210;
-    constexpr int kGames = 14;
     ASSERT_NO_FATAL_FAILURE(ThroughTheLicenseToTheLobby());
-    std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no games: " << reason;
-    ASSERT_NO_FATAL_FAILURE(StandsShowing({ kTileX, kTileY, 163, 60, 63 }, window));
-    int first = 0;
-    for (int game = 0; game < kGames; ++game) {
-        if (game >= first + 5) {
-            // A step once the strip has slid the one before.
-            const int steps = std::min(5, kGames - 5 - first);
-            for (int step = 0; step < steps; ++step)
-                ASSERT_NO_FATAL_FAILURE(ClickAndStand(762, 216, window));
-            first += steps;
-        }
-        Click(kButtonXs[game - first], kButtonY);
-        const std::string went = ToTheJoinTable();
-        ASSERT_EQ(went, "") << "the game at place " << game << " of the strip";
-        ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-        ClickAt(754, 35);
-        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby after game " << game;
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        ASSERT_NO_FATAL_FAILURE(StandsShowing({ kWoodX, kWoodY, 84, 40, 15 }, window));
-    }
+    ASSERT_NO_FATAL_FAILURE(EveryButtonToItsJoinTable());
 }
 
 // A for-fun table's own way to real money: the panel's chat window, which

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "CasinoXvfbFixture.h"
+#include "LobbyButtonsXvfb.h"
 #include "common/testing/CScriptedDB.h"
 
 namespace {
@@ -597,6 +598,46 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     ASSERT_TRUE(WaitUntilNot(kRebetX, kRebetY, kButton[0], kButton[1], kButton[2], window, reason))
         << "the rebet stays offered: " << reason;
     ASSERT_NO_FATAL_FAILURE(ExpectGolden("realmoney_round_rebet", window, HideTableClock));
+}
+
+// The restore road into the lobby: the round of the test above, left at his
+// decision, restored at the next login and played out; the player leaves
+// the restored table for the lobby, where every game's button opens its join
+// table at the first click, with nothing of the start page between.
+class RestoredRoundLobbyXvfbTest : public TLobbyButtons<RealMoneyRoundXvfbTest> { };
+
+TEST_F(RestoredRoundLobbyXvfbTest, AfterARestoredRoundEveryGamesButtonOpensItsJoinTableWithoutTheStartPage)
+{
+    std::string port;
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_NO_FATAL_FAILURE(SeatedAtTheFirstBlackjackTable(port, window));
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ClickAt(354, 577);
+    ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason)) << "not asked: " << reason;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+    ASSERT_TRUE(WaitForStoredRound(90000)) << "the table did not store the round";
+
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", nullptr, "s3cret-Pw"));
+    ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
+    const TWindowPixel question{200, 385, kFelt[0], kFelt[1], kFelt[2]};
+    ASSERT_NO_FATAL_FAILURE(StandsShowing(question, window));
+    ClickAt(266, 354);
+    ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "the restored round does not ask him: " << reason;
+    ClickAt(719, 522);
+    ASSERT_TRUE(WaitForWindow(kOutcomeX, kOutcomeY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "no outcome: " << reason;
+    ASSERT_TRUE(WaitForWindow(316, 577, kButtonOff[0], kButtonOff[1], kButtonOff[2], window, reason))
+        << "no bet window: " << reason;
+    // "Leave table": a restored game leads back to the lobby.
+    ClickAt(kLeaveX + 34, kLeaveY);
+    ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby: " << reason;
+    ASSERT_EQ(Tool({"mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440)}), 0);
+    ASSERT_NO_FATAL_FAILURE(EveryButtonToItsJoinTable());
 }
 
 // The table process of the player's table, a child of the peers' program
