@@ -289,8 +289,8 @@ CVqExactReturn::CVqExactReturn()
                 continue;
             }
             const TVqCalledClass outcomes { 1, static_cast<double>(notQualified[hand]),
-                static_cast<double>(below[hand] - notQualified[hand]),
-                static_cast<double>(belowOrEqual - below[hand]), dealerHands - belowOrEqual };
+                static_cast<double>(below[hand] - notQualified[hand]), static_cast<double>(belowOrEqual - below[hand]),
+                dealerHands - belowOrEqual };
             Settle(hand, outcomes);
         }
         start = end;
@@ -307,9 +307,8 @@ void CVqExactReturn::Settle(uint32_t hand, const TVqCalledClass& outcomes)
 {
     const uint8_t category = m_category[hand];
     const double dealerHands = s_choose[47][5];
-    m_callNet[hand] = (outcomes.notQualified * kNotQualified
-                          + outcomes.seatAhead * (1 + 2 * kCallPays[category]) + outcomes.ties * kTie
-                          + outcomes.dealerAhead * kLost)
+    m_callNet[hand] = (outcomes.notQualified * kNotQualified + outcomes.seatAhead * (1 + 2 * kCallPays[category])
+                          + outcomes.ties * kTie + outcomes.dealerAhead * kLost)
         / dealerHands;
     const bool best = m_callNet[hand] > -1.0;
     m_bestCalls[hand] = best;

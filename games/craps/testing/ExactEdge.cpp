@@ -229,6 +229,11 @@ std::vector<TJzExactEdge> xJzExactEdges(int64_t stakeTenths)
     return edges;
 }
 
+void PrintTo(const TJzFraction& fraction, std::ostream* out)
+{
+    *out << fraction.num << "/" << fraction.den;
+}
+
 TJzExactEdge xJzExactEdge(const std::vector<TJzExactEdge>& edges, const std::string& name)
 {
     for (const TJzExactEdge& edge : edges)

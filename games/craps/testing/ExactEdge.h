@@ -11,6 +11,7 @@
 // rounded down to the tenth for the stake given, as the table pays.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct TJzFraction {
     double Value() const { return static_cast<double>(num) / static_cast<double>(den); }
 };
 bool operator==(const TJzFraction& a, const TJzFraction& b);
+// How a test's failure message shows one ("7/495").
+void PrintTo(const TJzFraction& fraction, std::ostream* out);
 
 struct TJzExactEdge {
     std::string name; // the bet's name as the simulation reports it

@@ -523,15 +523,20 @@ int64_t Ways(long sum)
 }
 
 // Odds on each point, each point weighted by how often the dice make it a
-// point: `at` gives where the odds on the point of offset 0-5 stand.
-TJzFraction OddsEdge(const std::function<TStand(long offset)>& at, TJzTenths stake)
+// point: odds on the line stand on the table's point, odds on a come (don't
+// come) point at that point's own position.
+enum class EOddsOn { TheTablesPoint, TheirOwnPoint };
+
+TJzFraction OddsEdge(long position, EOddsOn on, TJzTenths stake)
 {
     TJzFraction sum { 0, 1 };
     int64_t weight = 0;
     for (long offset = 0; offset < kJzPointCount; ++offset) {
-        const int64_t ways = Ways(kJzPointNumbers[offset]);
-        sum = Plus(sum, Times(TJzFraction { ways, 1 }, MeanBack(at(offset), Stays, stake)));
-        weight += ways;
+        const long number = kJzPointNumbers[offset];
+        const TStand at
+            = on == EOddsOn::TheTablesPoint ? TStand { position, 0, number } : TStand { position + offset, 0, 6 };
+        sum = Plus(sum, Times(TJzFraction { Ways(number), 1 }, MeanBack(at, Stays, stake)));
+        weight += Ways(number);
     }
     return Edge(Over(sum, TJzFraction { weight, 1 }));
 }
@@ -563,12 +568,10 @@ std::vector<TJzExactEdge> TableEdges(TJzTenths stake)
         { "Dont pass", LineEdge(kJzDontPass, stake) },
         { "Come", ComeEdge(kJzCome, kJzComePoint, stake) },
         { "Dont come", ComeEdge(kJzDontCome, kJzDontComePoint, stake) },
-        { "Passline odds",
-            OddsEdge([](long offset) { return TStand { kJzPassOdds, 0, kJzPointNumbers[offset] }; }, stake) },
-        { "Dont pass odds",
-            OddsEdge([](long offset) { return TStand { kJzDontPassOdds, 0, kJzPointNumbers[offset] }; }, stake) },
-        { "Come point odds", OddsEdge([](long offset) { return TStand { kJzComeOdds + offset, 0, 6 }; }, stake) },
-        { "Dont come odds", OddsEdge([](long offset) { return TStand { kJzDontComeOdds + offset, 0, 6 }; }, stake) },
+        { "Passline odds", OddsEdge(kJzPassOdds, EOddsOn::TheTablesPoint, stake) },
+        { "Dont pass odds", OddsEdge(kJzDontPassOdds, EOddsOn::TheTablesPoint, stake) },
+        { "Come point odds", OddsEdge(kJzComeOdds, EOddsOn::TheirOwnPoint, stake) },
+        { "Dont come odds", OddsEdge(kJzDontComeOdds, EOddsOn::TheirOwnPoint, stake) },
     };
     // Every other position is a bet of its own whose rolls never move it.
     for (long position = kJzBig6; position < kJzPositions; ++position)
@@ -589,9 +592,7 @@ TEST(CrapsRulesTest, EveryBetPaidByTheTableOnEveryRollHasItsExactEdge)
         for (const TJzExactEdge& bet : table) {
             const TJzExactEdge expected = xJzExactEdge(exact, bet.name);
             ASSERT_EQ(expected.name, bet.name) << "no exact edge for " << bet.name;
-            EXPECT_EQ(bet.edge, expected.edge) << bet.name << " at a stake of " << stake << " tenths: " << bet.edge.num
-                                               << "/" << bet.edge.den << " against " << expected.edge.num << "/"
-                                               << expected.edge.den;
+            EXPECT_EQ(bet.edge, expected.edge) << bet.name << " at a stake of " << stake << " tenths";
         }
     }
 }
