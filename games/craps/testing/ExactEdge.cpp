@@ -24,23 +24,6 @@ F Make(__int128 num, __int128 den)
     return F { static_cast<int64_t>(num / g), static_cast<int64_t>(den / g) };
 }
 
-F operator+(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.den + static_cast<__int128>(b.num) * a.den,
-        static_cast<__int128>(a.den) * b.den);
-}
-F operator-(F a, F b)
-{
-    return a + F { -b.num, b.den };
-}
-F operator*(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.num, static_cast<__int128>(a.den) * b.den);
-}
-F operator/(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.den, static_cast<__int128>(a.den) * b.num);
-}
 F Whole(int64_t n)
 {
     return F { n, 1 };
@@ -166,6 +149,29 @@ F OneRollEdge(const std::vector<std::pair<int, F>>& wins)
 }
 
 } // namespace
+
+TJzFraction xJzFraction(int64_t num, int64_t den)
+{
+    return Make(num, den);
+}
+
+TJzFraction operator+(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.den + static_cast<__int128>(b.num) * a.den,
+        static_cast<__int128>(a.den) * b.den);
+}
+TJzFraction operator-(TJzFraction a, TJzFraction b)
+{
+    return a + TJzFraction { -b.num, b.den };
+}
+TJzFraction operator*(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.num, static_cast<__int128>(a.den) * b.den);
+}
+TJzFraction operator/(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.den, static_cast<__int128>(a.den) * b.num);
+}
 
 bool operator==(const TJzFraction& a, const TJzFraction& b)
 {

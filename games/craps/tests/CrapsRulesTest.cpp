@@ -414,38 +414,6 @@ TEST(CrapsRulesTest, WinsRoundDownToTheTenthExactlyForEveryStakeUpTo200)
 
 namespace {
 
-// Fractions in lowest terms, to hold the table's pays against the exact
-// edges without rounding.
-TJzFraction Reduced(__int128 num, __int128 den)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 a = num < 0 ? -num : num;
-    __int128 b = den;
-    while (b != 0) {
-        const __int128 t = a % b;
-        a = b;
-        b = t;
-    }
-    const __int128 g = a == 0 ? 1 : a;
-    return TJzFraction { static_cast<int64_t>(num / g), static_cast<int64_t>(den / g) };
-}
-TJzFraction Plus(TJzFraction a, TJzFraction b)
-{
-    return Reduced(static_cast<__int128>(a.num) * b.den + static_cast<__int128>(b.num) * a.den,
-        static_cast<__int128>(a.den) * b.den);
-}
-TJzFraction Times(TJzFraction a, TJzFraction b)
-{
-    return Reduced(static_cast<__int128>(a.num) * b.num, static_cast<__int128>(a.den) * b.den);
-}
-TJzFraction Over(TJzFraction a, TJzFraction b)
-{
-    return Reduced(static_cast<__int128>(a.num) * b.den, static_cast<__int128>(a.den) * b.num);
-}
-
 // Where a bet stands: its position and the table's roll (come-out, point).
 struct TStand {
     long position;
@@ -479,7 +447,7 @@ bool Decides(const TStand& at, long die1, long die2, TJzTenths stake, TJzFractio
     const TJzTenths win = CCrapsRules::WinValue(book, at.position, TJzRoll { die1, die2, at.comeOut, at.point });
     if (win == kJzNoDecision)
         return false;
-    *back = win == kJzLost ? TJzFraction { 0, 1 } : win == kJzReturned ? TJzFraction { 1, 1 } : Reduced(win, stake);
+    *back = win == kJzLost ? TJzFraction { 0, 1 } : win == kJzReturned ? TJzFraction { 1, 1 } : xJzFraction(win, stake);
     return true;
 }
 
@@ -495,21 +463,21 @@ TJzFraction MeanBack(const TStand& at, const TNext& next, TJzTenths stake)
         for (long b = 1; b <= 6; ++b) {
             TJzFraction back;
             if (Decides(at, a, b, stake, &back)) {
-                sum = Plus(sum, back);
+                sum = sum + back;
                 continue;
             }
             const TStand then = next(at, a + b);
             if (then.position == at.position && then.comeOut == at.comeOut && then.point == at.point)
                 ++waiting;
             else
-                sum = Plus(sum, MeanBack(then, next, stake));
+                sum = sum + MeanBack(then, next, stake);
         }
-    return Over(sum, TJzFraction { 36 - waiting, 1 });
+    return sum / TJzFraction { 36 - waiting, 1 };
 }
 
 TJzFraction Edge(TJzFraction meanBack)
 {
-    return Plus(TJzFraction { 1, 1 }, Times(meanBack, TJzFraction { -1, 1 }));
+    return TJzFraction { 1, 1 } - meanBack;
 }
 
 // Ways of rolling the sum with two dice.
@@ -535,10 +503,10 @@ TJzFraction OddsEdge(long position, EOddsOn on, TJzTenths stake)
         const long number = kJzPointNumbers[offset];
         const TStand at
             = on == EOddsOn::TheTablesPoint ? TStand { position, 0, number } : TStand { position + offset, 0, 6 };
-        sum = Plus(sum, Times(TJzFraction { Ways(number), 1 }, MeanBack(at, Stays, stake)));
+        sum = sum + TJzFraction { Ways(number), 1 } * MeanBack(at, Stays, stake);
         weight += Ways(number);
     }
-    return Edge(Over(sum, TJzFraction { weight, 1 }));
+    return Edge(sum / TJzFraction { weight, 1 });
 }
 
 // A line bet: the come-out roll, then the point it set.
