@@ -250,6 +250,7 @@ CVqExactReturn::CVqExactReturn()
     std::vector<uint32_t> notQualified(kHands);
     std::vector<uint32_t> below(kHands);
     m_callNet.assign(kHands, 0);
+    m_bestCalls.assign(kHands, false);
     CSubsetCounts counts;
     bool floorPassed = false;
     for (size_t start = 0; start < order.size();) {
@@ -287,13 +288,10 @@ CVqExactReturn::CVqExactReturn()
                 m_callNet[hand] = -1; // filled in below
                 continue;
             }
-            const double q0 = notQualified[hand];
-            const double wins = below[hand] - q0;
-            const double ties = belowOrEqual - below[hand];
-            const double losses = dealerHands - belowOrEqual;
-            m_callNet[hand] = (q0 * kNotQualified + wins * (1 + 2 * kCallPays[m_category[hand]]) + ties * kTie
-                                  + losses * kLost)
-                / dealerHands;
+            const TVqCalledClass outcomes { 1, static_cast<double>(notQualified[hand]),
+                static_cast<double>(below[hand] - notQualified[hand]), static_cast<double>(belowOrEqual - below[hand]),
+                dealerHands - belowOrEqual };
+            Settle(hand, outcomes);
         }
         start = end;
     }
@@ -301,11 +299,35 @@ CVqExactReturn::CVqExactReturn()
     for (size_t at = 0; at < order.size() && strength[order[at]] < floor; ++at) {
         const uint32_t hand = order[at];
         const double q0 = notQualified[hand];
-        m_callNet[hand] = (q0 * kNotQualified + (dealerHands - q0) * kLost) / dealerHands;
+        Settle(hand, TVqCalledClass { 1, q0, 0, 0, dealerHands - q0 });
     }
-    m_bestCalls.resize(kHands);
-    for (uint32_t i = 0; i < kHands; ++i)
-        m_bestCalls[i] = m_callNet[i] > -1.0;
+}
+
+void CVqExactReturn::Settle(uint32_t hand, const TVqCalledClass& outcomes)
+{
+    const uint8_t category = m_category[hand];
+    const double dealerHands = s_choose[47][5];
+    m_callNet[hand] = (outcomes.notQualified * kNotQualified + outcomes.seatAhead * (1 + 2 * kCallPays[category])
+                          + outcomes.ties * kTie + outcomes.dealerAhead * kLost)
+        / dealerHands;
+    const bool best = m_callNet[hand] > -1.0;
+    m_bestCalls[hand] = best;
+    const auto add = [&outcomes](TVqCalledClass& sum) {
+        sum.hands += outcomes.hands;
+        sum.notQualified += outcomes.notQualified;
+        sum.seatAhead += outcomes.seatAhead;
+        sum.ties += outcomes.ties;
+        sum.dealerAhead += outcomes.dealerAhead;
+    };
+    if (category >= 2)
+        add(m_pairCalls[category]);
+    if (best)
+        add(m_bestClassCalls[category]);
+}
+
+double CVqExactReturn::JackpotWin(long category)
+{
+    return category >= 0 && category < 11 ? kJackpotWins[category] : 0;
 }
 
 TVqExactReturn CVqExactReturn::Evaluate(const std::vector<bool>& calls) const

@@ -9,8 +9,19 @@
 // dealer hands below a seat hand that share no card with it are counted by
 // inclusion and exclusion over the subsets of the seat hand.
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+// Of the hands of one class that a strategy calls: how many, and how their
+// dealer hands fall (counted over all of them: each hand meets C(47,5)).
+struct TVqCalledClass {
+    double hands = 0;
+    double notQualified = 0;
+    double seatAhead = 0;
+    double ties = 0;
+    double dealerAhead = 0;
+};
 
 struct TVqExactReturn {
     double mainReturn = 0; // 1 plus the mean net result per ante
@@ -30,6 +41,13 @@ public:
     // The best play that does not look at the dealer's card: call whenever
     // calling loses less than the ante.
     TVqExactReturn BestWithoutUpCard() const;
+    // The hands each strategy calls, class by class (the game's categories
+    // 0 to 10), for a return worked out with the game's own pays.
+    const std::array<TVqCalledClass, 11>& PairOrBetterCalls() const { return m_pairCalls; }
+    const std::array<TVqCalledClass, 11>& BestCalls() const { return m_bestClassCalls; }
+    // The jackpot side bet's win by class of this enumeration (a local
+    // jackpot of 5000, the side bet 1).
+    static double JackpotWin(long category);
     // Whether BestWithoutUpCard calls the hand of these five card ids.
     bool BestCalls(const long* cards) const;
 
@@ -46,10 +64,15 @@ public:
 
 private:
     TVqExactReturn Evaluate(const std::vector<bool>& calls) const;
+    // Books the hand's dealer hands: its mean net result of calling, whether
+    // the best play calls it, and the called classes of both strategies.
+    void Settle(uint32_t hand, const TVqCalledClass& outcomes);
 
     std::vector<uint8_t> m_category; // the game's categories 0 to 10
     std::vector<double> m_callNet; // the mean net result of calling, per ante
     std::vector<bool> m_bestCalls;
+    std::array<TVqCalledClass, 11> m_pairCalls {};
+    std::array<TVqCalledClass, 11> m_bestClassCalls {};
 };
 
 // A strategy for the simulation that plays BestWithoutUpCard (the tables

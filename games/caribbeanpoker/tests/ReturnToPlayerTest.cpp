@@ -1,16 +1,22 @@
 // The return to player: worked out exactly by enumeration (with an evaluator
 // and pay rules of the test's own) and played by the game's rules in the
 // simulation; the two agree within three standard errors for both
-// strategies, for the main game and for the jackpot side bet.
+// strategies, for the main game and for the jackpot side bet. The game's own
+// pays, outcome by outcome and class by class (the call's table, the staged
+// script's jackpot wins), give the enumeration's exact figures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "CCaribbeanPokerRules.h"
 #include "CCaribbeanPokerSimulation.h"
 #include "ExactReturn.h"
 #include "TableFixture.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xRandom.h"
+#include "xCaribbeanPokerLimits.h"
 
 namespace {
 
@@ -34,6 +40,36 @@ CVqExactReturn* CVqReturnTest::s_exact = nullptr;
 
 // Enough hands for a standard error of about 0.004 of an ante.
 constexpr long kHands = 250000;
+
+const std::string kStagedLimits = CASINO_TEST_DATA "/../../../../data/xrs/vq_limits.xrs";
+const char* const kClassNames[kVqCategories] = { "nothing", "ace and king", "pair", "two pairs", "three of a kind",
+    "straight", "flush", "full house", "four of a kind", "straight flush", "royal flush" };
+
+// Dealer hands that meet each seat hand: C(47,5).
+constexpr double kDealerHands = 1533939;
+
+// The main return of a strategy's called classes, each outcome paid by the
+// game's own rule for an ante of 10 (no payout limit); a folded hand loses
+// its ante.
+double MainReturnByTheGame(const std::array<TVqCalledClass, kVqCategories>& calls)
+{
+    constexpr double kAnte = 10;
+    double net = 0;
+    double called = 0;
+    for (long category = 0; category < kVqCategories; ++category) {
+        const TVqCalledClass& c = calls[static_cast<size_t>(category)];
+        const auto netOf = [category](EVqOutcome outcome) {
+            const TVqCallWin win = CCaribbeanPokerRules::CallWin(outcome, category, kAnte, 0);
+            return (win.anteWin + win.betWin - 3 * kAnte) / kAnte;
+        };
+        net += (c.notQualified * netOf(EVqOutcome::DealerNotQualified) + c.seatAhead * netOf(EVqOutcome::SeatAhead)
+                   + c.ties * netOf(EVqOutcome::Tie) + c.dealerAhead * netOf(EVqOutcome::DealerAhead))
+            / kDealerHands;
+        called += c.hands;
+    }
+    net -= CVqExactReturn::kHands - called;
+    return 1 + net / CVqExactReturn::kHands;
+}
 
 } // namespace
 
@@ -85,4 +121,51 @@ TEST_F(CVqReturnTest, TheSimulationAgreesWithTheEnumeration)
             << row.name << ": " << simulation.JackpotReturn() << " against " << row.exact.jackpotReturn;
     }
     xVqUseExactTables(nullptr);
+}
+
+TEST_F(CVqReturnTest, TheGamesCallPaysOnEveryOutcomeOfEveryClassReturnTheExactFigures)
+{
+    const struct {
+        const char* name;
+        const std::array<TVqCalledClass, kVqCategories>& calls;
+        TVqExactReturn exact;
+        double figure;
+    } kCases[] = {
+        // A house edge of 5.47 % of the ante, and 5.31 % at best without
+        // looking at the dealer's card.
+        { "pair or better", s_exact->PairOrBetterCalls(), s_exact->PairOrBetter(), 0.9453283 },
+        { "best without the up card", s_exact->BestCalls(), s_exact->BestWithoutUpCard(), 0.9468732 },
+    };
+    for (const auto& row : kCases) {
+        double hands = 0;
+        for (const TVqCalledClass& c : row.calls) {
+            EXPECT_DOUBLE_EQ(c.notQualified + c.seatAhead + c.ties + c.dealerAhead, c.hands * kDealerHands) << row.name;
+            hands += c.hands;
+        }
+        EXPECT_DOUBLE_EQ(hands / CVqExactReturn::kHands, row.exact.callShare) << row.name;
+        const double byTheGame = MainReturnByTheGame(row.calls);
+        EXPECT_NEAR(byTheGame, row.exact.mainReturn, 1e-12) << row.name;
+        EXPECT_NEAR(byTheGame, row.figure, 5e-7) << row.name;
+    }
+}
+
+TEST_F(CVqReturnTest, TheStagedScriptsJackpotPaysEachHandClassItsExactShare)
+{
+    TVqLimits limits;
+    ASSERT_EQ(xVqReadLimits(kStagedLimits.c_str(), &limits), 1) << xCurrentErrorText();
+    const TVqJackpotValues& values = limits.jackpot;
+    ASSERT_GT(values.jackpotBet, 0);
+    double won = 0;
+    for (long category = 0; category < kVqCategories; ++category) {
+        const double win = CCaribbeanPokerRules::JackpotWin(category, values.startValue, values) / values.jackpotBet;
+        EXPECT_EQ(win, CVqExactReturn::JackpotWin(category)) << kClassNames[category];
+        won += s_exact->PairOrBetterCalls()[static_cast<size_t>(category)].hands * win;
+    }
+    // Every hand that can win the jackpot is called; the others lose the side bet.
+    const double byTheScript = won / CVqExactReturn::kHands;
+    EXPECT_NEAR(byTheScript, s_exact->PairOrBetter().jackpotReturn, 1e-12);
+    EXPECT_NEAR(byTheScript, s_exact->BestWithoutUpCard().jackpotReturn, 1e-12);
+    // 50 for 5108 flushes, 100 for 3744 full houses, 500 for 624 fours of a
+    // kind and for 36 straight flushes, 5000 for 4 royal flushes.
+    EXPECT_DOUBLE_EQ(byTheScript, 979800.0 / 2598960.0);
 }

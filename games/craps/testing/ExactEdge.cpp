@@ -24,23 +24,6 @@ F Make(__int128 num, __int128 den)
     return F { static_cast<int64_t>(num / g), static_cast<int64_t>(den / g) };
 }
 
-F operator+(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.den + static_cast<__int128>(b.num) * a.den,
-        static_cast<__int128>(a.den) * b.den);
-}
-F operator-(F a, F b)
-{
-    return a + F { -b.num, b.den };
-}
-F operator*(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.num, static_cast<__int128>(a.den) * b.den);
-}
-F operator/(F a, F b)
-{
-    return Make(static_cast<__int128>(a.num) * b.den, static_cast<__int128>(a.den) * b.num);
-}
 F Whole(int64_t n)
 {
     return F { n, 1 };
@@ -167,6 +150,29 @@ F OneRollEdge(const std::vector<std::pair<int, F>>& wins)
 
 } // namespace
 
+TJzFraction xJzFraction(int64_t num, int64_t den)
+{
+    return Make(num, den);
+}
+
+TJzFraction operator+(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.den + static_cast<__int128>(b.num) * a.den,
+        static_cast<__int128>(a.den) * b.den);
+}
+TJzFraction operator-(TJzFraction a, TJzFraction b)
+{
+    return a + TJzFraction { -b.num, b.den };
+}
+TJzFraction operator*(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.num, static_cast<__int128>(a.den) * b.den);
+}
+TJzFraction operator/(TJzFraction a, TJzFraction b)
+{
+    return Make(static_cast<__int128>(a.num) * b.den, static_cast<__int128>(a.den) * b.num);
+}
+
 bool operator==(const TJzFraction& a, const TJzFraction& b)
 {
     return a.num == b.num && a.den == b.den;
@@ -227,6 +233,11 @@ std::vector<TJzExactEdge> xJzExactEdges(int64_t stakeTenths)
     add("C&E Split", OneRollEdge({ { 2, Whole(4) }, { 3, Whole(4) }, { 12, Whole(4) }, { 11, Whole(8) } }));
     add("7/11 Split", OneRollEdge({ { 7, pays.Back(Make(5, 2)) }, { 11, Whole(8) } }));
     return edges;
+}
+
+void PrintTo(const TJzFraction& fraction, std::ostream* out)
+{
+    *out << fraction.num << "/" << fraction.den;
 }
 
 TJzExactEdge xJzExactEdge(const std::vector<TJzExactEdge>& edges, const std::string& name)

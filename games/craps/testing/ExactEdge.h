@@ -11,6 +11,7 @@
 // rounded down to the tenth for the stake given, as the table pays.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct TJzFraction {
     int64_t den = 1;
     double Value() const { return static_cast<double>(num) / static_cast<double>(den); }
 };
+// num/den in lowest terms (den not 0), and the arithmetic that keeps it so.
+TJzFraction xJzFraction(int64_t num, int64_t den);
+TJzFraction operator+(TJzFraction a, TJzFraction b);
+TJzFraction operator-(TJzFraction a, TJzFraction b);
+TJzFraction operator*(TJzFraction a, TJzFraction b);
+TJzFraction operator/(TJzFraction a, TJzFraction b);
 bool operator==(const TJzFraction& a, const TJzFraction& b);
+// How a test's failure message shows one ("7/495").
+void PrintTo(const TJzFraction& fraction, std::ostream* out);
 
 struct TJzExactEdge {
     std::string name; // the bet's name as the simulation reports it

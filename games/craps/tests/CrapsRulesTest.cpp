@@ -1,15 +1,19 @@
 // The rules without a table: roll codes, true odds, what every bet does on
 // every kind of roll, the settlement of a seat (bets leaving, come bets
-// travelling, come flags), and the rounding of wins at the tenth against
-// exact arithmetic.
+// travelling, come flags), the rounding of wins at the tenth against
+// exact arithmetic, and every bet's edge from the table's pays on every roll
+// against the exact edges worked out apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "CCrapsRules.h"
+#include "ExactEdge.h"
 #include "xCrapsTableText.h"
 
 namespace {
@@ -404,4 +408,159 @@ TEST(CrapsRulesTest, WinsRoundDownToTheTenthExactlyForEveryStakeUpTo200)
     TJzSeatBook book;
     book.bets[kJzPlace] = T(3);
     EXPECT_EQ(CCrapsRules::WinValue(book, kJzPlace, TJzRoll { 2, 2, 0, 6 }), T(8.4));
+}
+
+// --- every pay against the exact edges -------------------------------------------------------
+
+namespace {
+
+// Where a bet stands: its position and the table's roll (come-out, point).
+struct TStand {
+    long position;
+    long comeOut;
+    long point;
+};
+
+// Where a bet that a roll of this sum did not decide stands next.
+using TNext = std::function<TStand(const TStand&, long sum)>;
+
+TStand Stays(const TStand& at, long)
+{
+    return at;
+}
+
+// What the table gives back per stake when its rule decides the bet on the
+// roll (every bet working on the come-out, every come and don't come point
+// standing), or false when the bet stays.
+bool Decides(const TStand& at, long die1, long die2, TJzTenths stake, TJzFraction* back)
+{
+    TJzSeatBook book;
+    book.bets[at.position] = stake;
+    // Odds stand on their line bets.
+    if (book.bets[kJzPassLine] == 0)
+        book.bets[kJzPassLine] = stake;
+    if (book.bets[kJzDontPass] == 0)
+        book.bets[kJzDontPass] = stake;
+    std::fill(std::begin(book.comeFlags), std::end(book.comeFlags), 1);
+    std::fill(std::begin(book.dontComeFlags), std::end(book.dontComeFlags), 1);
+    book.working = { 1, 1, 1, 1 };
+    const TJzTenths win = CCrapsRules::WinValue(book, at.position, TJzRoll { die1, die2, at.comeOut, at.point });
+    if (win == kJzNoDecision)
+        return false;
+    *back = win == kJzLost ? TJzFraction { 0, 1 } : win == kJzReturned ? TJzFraction { 1, 1 } : xJzFraction(win, stake);
+    return true;
+}
+
+// The mean of what the bet gives back per stake at its decision, from where
+// it stands, over the 36 rolls of two dice: the rolls that decide it, the
+// rolls that move it on (worked out from where it stands next) and the rolls
+// that leave it where it is (which only wait).
+TJzFraction MeanBack(const TStand& at, const TNext& next, TJzTenths stake)
+{
+    TJzFraction sum { 0, 1 };
+    int64_t waiting = 0;
+    for (long a = 1; a <= 6; ++a)
+        for (long b = 1; b <= 6; ++b) {
+            TJzFraction back;
+            if (Decides(at, a, b, stake, &back)) {
+                sum = sum + back;
+                continue;
+            }
+            const TStand then = next(at, a + b);
+            if (then.position == at.position && then.comeOut == at.comeOut && then.point == at.point)
+                ++waiting;
+            else
+                sum = sum + MeanBack(then, next, stake);
+        }
+    return sum / TJzFraction { 36 - waiting, 1 };
+}
+
+TJzFraction Edge(TJzFraction meanBack)
+{
+    return TJzFraction { 1, 1 } - meanBack;
+}
+
+// Ways of rolling the sum with two dice.
+int64_t Ways(long sum)
+{
+    int64_t ways = 0;
+    for (long a = 1; a <= 6; ++a)
+        for (long b = 1; b <= 6; ++b)
+            ways += a + b == sum ? 1 : 0;
+    return ways;
+}
+
+// Odds on each point, each point weighted by how often the dice make it a
+// point: odds on the line stand on the table's point, odds on a come (don't
+// come) point at that point's own position.
+enum class EOddsOn { TheTablesPoint, TheirOwnPoint };
+
+TJzFraction OddsEdge(long position, EOddsOn on, TJzTenths stake)
+{
+    TJzFraction sum { 0, 1 };
+    int64_t weight = 0;
+    for (long offset = 0; offset < kJzPointCount; ++offset) {
+        const long number = kJzPointNumbers[offset];
+        const TStand at
+            = on == EOddsOn::TheTablesPoint ? TStand { position, 0, number } : TStand { position + offset, 0, 6 };
+        sum = sum + TJzFraction { Ways(number), 1 } * MeanBack(at, Stays, stake);
+        weight += Ways(number);
+    }
+    return Edge(sum / TJzFraction { weight, 1 });
+}
+
+// A line bet: the come-out roll, then the point it set.
+TJzFraction LineEdge(long position, TJzTenths stake)
+{
+    const TNext next = [](const TStand& at, long sum) {
+        return at.comeOut && CCrapsRules::PointOffset(sum) >= 0 ? TStand { at.position, 0, sum } : at;
+    };
+    return Edge(MeanBack(TStand { position, 1, 0 }, next, stake));
+}
+
+// A come (don't come) bet: its first roll, then the point it travelled to.
+TJzFraction ComeEdge(long position, long pointStart, TJzTenths stake)
+{
+    const TNext next = [position, pointStart](const TStand& at, long sum) {
+        const long offset = CCrapsRules::PointOffset(sum);
+        return at.position == position && offset >= 0 ? TStand { pointStart + offset, 0, at.point } : at;
+    };
+    return Edge(MeanBack(TStand { position, 0, 6 }, next, stake));
+}
+
+// Every bet's edge as the table pays it, by the simulation's names.
+std::vector<TJzExactEdge> TableEdges(TJzTenths stake)
+{
+    std::vector<TJzExactEdge> edges {
+        { "Passline", LineEdge(kJzPassLine, stake) },
+        { "Dont pass", LineEdge(kJzDontPass, stake) },
+        { "Come", ComeEdge(kJzCome, kJzComePoint, stake) },
+        { "Dont come", ComeEdge(kJzDontCome, kJzDontComePoint, stake) },
+        { "Passline odds", OddsEdge(kJzPassOdds, EOddsOn::TheTablesPoint, stake) },
+        { "Dont pass odds", OddsEdge(kJzDontPassOdds, EOddsOn::TheTablesPoint, stake) },
+        { "Come point odds", OddsEdge(kJzComeOdds, EOddsOn::TheirOwnPoint, stake) },
+        { "Dont come odds", OddsEdge(kJzDontComeOdds, EOddsOn::TheirOwnPoint, stake) },
+    };
+    // Every other position is a bet of its own whose rolls never move it.
+    for (long position = kJzBig6; position < kJzPositions; ++position)
+        edges.push_back({ kJzPositionNames[position], Edge(MeanBack(TStand { position, 0, 6 }, Stays, stake)) });
+    return edges;
+}
+
+} // namespace
+
+TEST(CrapsRulesTest, EveryBetPaidByTheTableOnEveryRollHasItsExactEdge)
+{
+    // Each pay entry decides some rolls of its bet, so one wrong entry moves
+    // that bet's edge off the exact one. Odd stakes bring in the rounding.
+    for (TJzTenths stake : { 1, 7, 25, 33, 600 }) {
+        const std::vector<TJzExactEdge> exact = xJzExactEdges(stake);
+        const std::vector<TJzExactEdge> table = TableEdges(stake);
+        ASSERT_EQ(table.size(), exact.size());
+        for (const TJzExactEdge& bet : table) {
+            const TJzExactEdge expected = xJzExactEdge(exact, bet.name);
+            ASSERT_EQ(expected.name, bet.name) << "no exact edge for " << bet.name;
+            EXPECT_EQ(bet.edge, expected.edge) << bet.name << " at a stake of " << stake << " tenths";
+        }
+    }
 }
