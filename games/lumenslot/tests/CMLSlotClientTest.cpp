@@ -13,8 +13,8 @@
 #include <string>
 
 #include "CMLSlotClient.h"
-#include "CMLSlotReelSpin.h"
 #include "CMLSlotHoldLamp.h"
+#include "CMLSlotReelSpin.h"
 #include "CMLSlotServer.h"
 #include "CMLSlotServerPlayer.h"
 #include "common/table/CPlayerConnection.h"
@@ -312,8 +312,7 @@ TEST_F(CQ7ClientTest, ASecondSpinWithEveryReelHeldIsSilentAndStillShowsTheResult
 TEST_F(CQ7ClientTest, ARoundsAnimationLastsTheReelsTurnsAndTwoDecelerationsOnly)
 {
     TQ7ReelData real;
-    ASSERT_EQ(xLoadQ7ReelData(CASINO_TEST_DATA "/../../../../data/xrs/q7_limits.xrs", &real), 1)
-        << xCurrentErrorText();
+    ASSERT_EQ(xLoadQ7ReelData(CASINO_TEST_DATA "/../../../../data/xrs/q7_limits.xrs", &real), 1) << xCurrentErrorText();
     ASSERT_EQ(real.strip.size(), 30u);
     real.reelDelay = CMLSlotReelSpin::kTickMs; // every delay below one tick
     Start();
