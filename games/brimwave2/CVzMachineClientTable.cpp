@@ -5,6 +5,7 @@
 
 #include "GameTables.h"
 #include "common/game/machine/CMachineScreen.h"
+#include "common/game/machine/xMachineRow.h"
 #include "common/table/xTableItems.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/xErrorf.h"
@@ -65,14 +66,11 @@ CClientMachine* CVzMachineClientTable::Zw2Machine(long index)
 
 long CVzMachineClientTable::ScreenPlace(long machine)
 {
-    if (machine < 0 || machine >= kMachineSeats)
-        return 0;
-    const long view = GetViewMachine();
-    if (machine == view)
-        return 3;
-    if (machine == view - 1)
-        return 1;
-    return machine == view + 1 ? 2 : 0;
+    // The row's windows 0, 1 and 2 (left, middle, right) in the screen's
+    // numbering; a machine out of view is hidden.
+    static constexpr long kPlaces[kMachineRowWindows] = { 1, 3, 2 };
+    const long window = xMachineRowWindow(machine, GetViewMachine(), kMachineSeats);
+    return window >= 0 ? kPlaces[window] : 0;
 }
 
 long CVzMachineClientTable::GameHandler()

@@ -29,7 +29,10 @@ constexpr long kChipButtons = 500; // denominations 1 to 5: 500 to 504
 
 } // namespace
 
+// Each seat's set holds the eleven sounds of a machine; a seat sounds from
+// its side of the view and the quieter the farther it stands.
 CMLSlotClient::CMLSlotClient()
+    : CMachineRowTable({ kQ7SampleSlowdown + 1, { 96, 96 } })
 {
     m_reelTimer.SetTick([this] { TickReels(); });
 }
@@ -242,11 +245,8 @@ long CMLSlotClient::ExitGame()
     // Credits in the machine are the player's money: he cashes out first,
     // and the cash-out gives the machine back.
     if (panel) {
-        char line[512];
-        const char* text = m_scriptLoaded ? m_mainScript.GetResString(10203, nullptr) : nullptr;
-        std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "Please cash out before you leave the table.");
-        m_lastNotice = line;
-        panel->UpdateChat(line);
+        m_lastNotice = CashOutFirstLine(10203, "Please cash out before you leave the table.");
+        panel->UpdateChat(m_lastNotice.c_str());
     }
     return 1;
 }
@@ -271,11 +271,7 @@ long CMLSlotClient::UpdateCashTexts()
 
 double CMLSlotClient::GetCoinValueInDollars()
 {
-    if (m_coinIndex < 0 || m_coinIndex > 3) {
-        Fail("CMLSlotClient::GetCoinValueInDollars: no coin value for the coin index.");
-        return 0;
-    }
-    return m_coinValues[m_coinIndex];
+    return CoinValue("CMLSlotClient::GetCoinValueInDollars: no coin value for the coin index.");
 }
 
 double CMLSlotClient::GetCash()
@@ -369,25 +365,9 @@ long CMLSlotClient::StopSeatSample(long seat, long sample)
     return 1;
 }
 
-long CMLSlotClient::ClientInitSound()
-{
-    xLoadMachineSoundSets(m_scriptLoaded ? &m_mainScript : nullptr, kQ7Seats, kQ7SampleSlowdown + 1, m_samples);
-    OptionsChanged();
-    if (musicObj)
-        musicObj->Stop();
-    return 1;
-}
-
-long CMLSlotClient::OptionsChanged()
-{
-    CClientTableBase::OptionsChanged();
-    xSwitchMachineSoundSets(m_samples, panel && m_panelMade ? panel->GetOptions() : nullptr, musicObj != nullptr);
-    return 1;
-}
-
 long CMLSlotClient::SetSeatSoundPositions(long view)
 {
-    xPlaceMachineSoundSets(m_samples, view, { 96, 96 });
+    PlaceSoundSets(view);
     return 1;
 }
 

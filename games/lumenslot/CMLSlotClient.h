@@ -10,10 +10,12 @@
 // seat's reels in view still turn, the table node's next packet waits in
 // the queue, so that one machine's spins and results are shown in order.
 //
-// The row of windows, the seats' sound sets and leaving a seat are the
-// machine skeleton's (xMachineRow). The table itself is not the skeleton's
-// client table (CMachineClientTable): its window, its machine windows, its
-// requests and its two-spin round are its own.
+// The table stands on the machine skeleton's row table (CMachineRowTable:
+// the seats' sound sets, the coin value, the chips, the box every few
+// rounds), and the row of windows and leaving a seat are the skeleton's
+// (xMachineRow). It is not the skeleton's client table
+// (CMachineClientTable): its window, its machine windows, its requests and
+// its two-spin round are its own.
 //
 // Without a window (bot mode, the headless tests) the machines play without
 // pictures or sounds; the reels still turn on their timer and the samples
@@ -31,9 +33,8 @@
 #include "CMLSlotClientPlayer.h"
 #include "CMLSlotPaytable.h"
 #include "GameTables.h"
+#include "common/game/machine/CMachineRowTable.h"
 #include "common/game/machine/CRoleTimer.h"
-#include "common/options/CTranslate.h"
-#include "common/table/client/CClientTableBase.h"
 #include "xLumenSlotBroadcast.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
@@ -82,7 +83,7 @@ enum : long {
 constexpr long kQ7Seats = 4;
 constexpr long kQ7NoChip = 5;
 
-class CMLSlotClient : public CClientTableBase {
+class CMLSlotClient : public CMachineRowTable {
 public:
     CMLSlotClient();
     ~CMLSlotClient() override;
@@ -91,7 +92,6 @@ public:
     void SetReelData(const TQ7ReelData& data);
 
     // CTableBase / CClientTableBase.
-    long GetSlotCount() override { return kQ7Seats; }
     const char* GetTableType() override { return kQ7TableType; }
     long CreatePlayerGame(long, unsigned long) override { return 1; }
     long DeletePlayerGame(long) override { return 1; }
@@ -105,33 +105,17 @@ public:
     const char* GetHelpErrText() override;
     long ExitGame() override;
     long MayLeave() override { return HaveSlot() ? 0 : 1; }
-    long SetRoundTimer(long, long) override { return 1; }
     long UpdatePlayerIcons() override;
     long GameHandler() override;
-    long AnimHandler() override { return 1; }
-    long RecvTableInfo() override { return 1; }
-    long FinishBet() override { return 1; }
     long RecvGameSpecData() override;
     long HandleDeallocate(long seat, unsigned long playerId) override;
     long HandleAllocate(long seat, unsigned long playerId, long answer) override;
     long HandleReconnectEnd() override;
-    long BetHandler() override { return 1; }
-    long CheckIncomingBetData() override { return 1; }
-    long HandleTimeLeft(long) override { return 1; }
-    long IsSlotLimitReached() override { return HaveSlot(); }
     long EnableSlotAllocButtons() override;
     long DisableSlotAllocButtons() override;
     long ShowTableGUI(long show) override;
     long UpdateCashTexts() override;
-    long IsNotRoundBased() override { return 1; }
     long PlayButtonSound() override;
-    long ClientInitSound() override;
-    // The box that asks every few rounds whether to play on waits while
-    // the player's round is under way (between its two spins, or while his
-    // reels turn), and opens when his machine comes to rest.
-    long ShowMaxRoundMsg() override;
-    long IsMaxRoundMsgWaiting() const { return m_maxRoundWaiting; }
-    long OptionsChanged() override;
     // The player's money outside his machine, which the panel's chips are
     // held against: the table's seat money stays unknown (-1) at this game,
     // which keeps the money itself. 0 while he holds no machine or it is not
@@ -141,7 +125,6 @@ public:
     // The running table.
     long ProcessIncomingData();
     double GetCoinValueInDollars();
-    long GetCoinIndex() const { return m_coinIndex; }
     long GetOwnSeat();
     long GetViewSeat();
     long GetShownSeat() const { return m_shownSeat; }
@@ -225,6 +208,11 @@ public:
     long SetPanelLayout(long layout, long animated);
     static void GuiCallback(long event, long window, long control, long value, void* table);
 
+protected:
+    // The player's round is under way between its two spins and while his
+    // reels turn: the box every few rounds waits for it.
+    long IsOwnPlayUnderWay() override;
+
 private:
     long ReadMessage(EQ7Broadcast message);
     // The reels of a seat after a spin's broadcast: placed while replaying,
@@ -246,12 +234,7 @@ private:
     long ReadCashout(CCashout::TParams* params);
 
     CMLSlotClientPlayer m_players[kQ7Seats];
-    long m_maxRoundWaiting = 0;
     TQ7ReelData m_data;
-    float m_chipValues[kQ7Chips] = { 0.25f, 1.0f, 5.0f, 20.0f };
-    float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };
-    long m_coinIndex = 0;
-    long m_defaultChip = 1;
     long m_startSeat = 1;
     long m_shownSeat = 1;
     long m_pendingSeat = -1;
@@ -265,19 +248,12 @@ private:
     CCashout m_cashout;
 
     // The window's parts.
-    CResData m_mainScript;
-    long m_scriptLoaded = 0;
     std::unique_ptr<CMLSlotScreen> m_screen;
     CDialog m_seatDialog;
-    long m_panelMade = 0;
     long m_panelFrames = 1;
     long m_panelY = 490;
     long m_seatY = 490;
     long m_layout = 0;
-    CTranslate m_translate;
-    std::string m_currency;
-    // The seats' sample sets (with a window only).
-    std::vector<std::unique_ptr<CSampleContainer>> m_samples;
     CBitmap* m_coinStrip = nullptr;
     // The look of machines nobody plays; never the game's random numbers.
     std::minstd_rand m_cosmetic { 20 };

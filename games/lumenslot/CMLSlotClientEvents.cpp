@@ -32,15 +32,10 @@ long CMLSlotClient::GameHandler()
     return 1;
 }
 
-long CMLSlotClient::ShowMaxRoundMsg()
+long CMLSlotClient::IsOwnPlayUnderWay()
 {
     const long own = GetOwnSeat();
-    if (own >= 0 && (m_players[own].spinState == 1 || m_players[own].IsSpinning())) {
-        m_maxRoundWaiting = 1;
-        return 1;
-    }
-    m_maxRoundWaiting = 0;
-    return CClientTableBase::ShowMaxRoundMsg();
+    return own >= 0 && (m_players[own].spinState == 1 || m_players[own].IsSpinning()) ? 1 : 0;
 }
 
 long CMLSlotClient::ProcessIncomingData()
@@ -285,21 +280,11 @@ long CMLSlotClient::StripSize() const
 long CMLSlotClient::RecvGameSpecData()
 {
     CKCBL& packet = *playerNode->GetRecvKCBL();
-    packet.FirstItem();
-    long index = -1;
-    if (!packet.GetItem("MlCoinValue", KLONG, &index, KEND))
-        return Fail("CMLSlotClient::RecvGameSpecData: GetItem 'MLCOINVALUE' failed");
-    float values[4] = {};
-    if (!packet.GetItem("MlBetLimits", KFLOATARRAY, 4, values, KEND))
-        return Fail("CMLSlotClient::RecvGameSpecData: GetItem 'MLBETLIMITS' failed");
-    bool good = true;
-    for (float value : values)
-        good = good && std::isfinite(value) && value > 0;
-    if (good)
-        std::copy(values, values + 4, m_coinValues);
-    // A coin index outside the four values is no coin: nothing can be
-    // inserted until the server names a good one.
-    m_coinIndex = index >= 0 && index <= 3 ? index : -1;
+    if (!ReadCoinSpec(packet,
+            { "MlCoinValue", "MlBetLimits", ECoinValues::Required,
+                "CMLSlotClient::RecvGameSpecData: GetItem 'MLCOINVALUE' failed",
+                "CMLSlotClient::RecvGameSpecData: GetItem 'MLBETLIMITS' failed" }))
+        return 0;
     return UpdateCashTexts();
 }
 

@@ -37,16 +37,11 @@ protected:
     }
     size_t DrawsLeft() const { return m_draws.size(); }
 
-    bool Insert(long seat, long credits, long isBill = 1)
-    {
-        return Send("MoneyInsert", seat, { { "credits", credits }, { "isBill", isBill } });
-    }
     bool Spin(long seat, long coins, long credits, long handlePull = 0)
     {
         return Send(
             "SpinStart", seat, { { "CoinsBetted", coins }, { "Credits", credits }, { "HandlePull", handlePull } });
     }
-    bool CashOut(long seat, long credits) { return Send("CashOutPress", seat, { { "NumCredits", credits } }); }
 
     const long* Flags(long seat) { return static_cast<CServerMachine*>(server.Machine(seat))->bonusFlags; }
     std::vector<long> FlagsOf(long seat) { return std::vector<long>(Flags(seat), Flags(seat) + kZw2Reels); }

@@ -14,6 +14,7 @@
 
 #include "CMLSlotClient.h"
 #include "CMLSlotHoldLamp.h"
+#include "CMLSlotReelSpin.h"
 #include "CMLSlotServer.h"
 #include "CMLSlotServerPlayer.h"
 #include "common/table/CPlayerConnection.h"
@@ -299,6 +300,56 @@ TEST_F(CQ7ClientTest, ASecondSpinWithEveryReelHeldIsSilentAndStillShowsTheResult
         EXPECT_EQ(Own().stops[reel], stops[reel]) << reel;
     EXPECT_EQ(Own().winId, ServerMachine(kSeat).winId);
     EXPECT_EQ(Own().credits, server.credits[kSeat]);
+}
+
+// The length of a round's animation, counted in the reels' 30 ms ticks by
+// the fake clock: with the game's own strip (30 cards) and delays below a
+// tick, each spin lasts as long as its slowest reel: the turn until the card
+// 26 before its target comes to the top (3 ticks a card), one tick to start
+// the deceleration, its 150 ticks and the tick that rests. Nothing waits
+// beyond that: the round of two spins below takes 2 x 152 ticks and the
+// turns, 13.6 seconds.
+TEST_F(CQ7ClientTest, ARoundsAnimationLastsTheReelsTurnsAndTwoDecelerationsOnly)
+{
+    TQ7ReelData real;
+    ASSERT_EQ(xLoadQ7ReelData(CASINO_TEST_DATA "/../../../../data/xrs/q7_limits.xrs", &real), 1) << xCurrentErrorText();
+    ASSERT_EQ(real.strip.size(), 30u);
+    real.reelDelay = CMLSlotReelSpin::kTickMs; // every delay below one tick
+    Start();
+    server.SetReelData(real);
+    client->SetReelData(real);
+    client->SetCurrentChip(3);
+    ASSERT_EQ(client->Press(kQ7CtlInsert), 1) << xCurrentErrorText();
+    constexpr uint32_t kTick = CMLSlotReelSpin::kTickMs;
+    const auto turn = [](long from, long to) { return 3 * (((from - to - 26) % 30 + 30) % 30); };
+    // The first spin's stops, then the second's draws among each reel's
+    // other stops.
+    const long draws1[kQ7Reels] = { 3, 17, 29, 8, 12 };
+    const long draws2[kQ7Reels] = { 20, 4, 9, 25, 0 };
+    long round = 0;
+    for (const auto& [press, stops] : { std::pair { kQ7CtlBetMax, draws1 }, std::pair { kQ7CtlSpin, draws2 } }) {
+        long from[kQ7Reels] = {};
+        for (long reel = 0; reel < kQ7Reels; ++reel) {
+            from[reel] = Own().reels[reel].GetRestingCard();
+            ASSERT_GE(from[reel], 0) << reel;
+            draws.push_back(stops[reel]);
+        }
+        const uint32_t start = FakeClock::Now();
+        ASSERT_EQ(client->Press(press), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return Idle(); }, 0, kTick)) << xCurrentErrorText();
+        const long ticks = static_cast<long>((FakeClock::Now() - start) / kTick);
+        long served[kQ7Reels] = {};
+        ServerMachine(kSeat).Reels().GetStops(served);
+        long slowest = 0;
+        for (long reel = 0; reel < kQ7Reels; ++reel) {
+            EXPECT_EQ(Own().stops[reel], served[reel]) << reel;
+            slowest = std::max(slowest, turn(from[reel], Own().stops[reel]));
+        }
+        EXPECT_EQ(ticks, slowest + CMLSlotReelSpin::kDecelTicks + 2);
+        round += ticks;
+    }
+    EXPECT_EQ(client->GetResultsShown(), 1);
+    EXPECT_EQ(round, 454);
 }
 
 struct TDenominationCase {

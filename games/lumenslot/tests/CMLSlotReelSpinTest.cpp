@@ -3,6 +3,7 @@
 // left kept across a rebinding (save and restore mid-spin).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CMLSlotReelSpin.h"
@@ -107,6 +108,41 @@ TEST(CMLSlotReelSpinTest, AStopWithNoTicksLeftAlignsWithinOneTurn)
     const long ticks = RunToRest(reel, ends);
     EXPECT_EQ(reel.GetRestingCard(), 3);
     EXPECT_LE(ticks, 3 * kCards + CMLSlotReelSpin::kDecelTicks + 3);
+}
+
+// How long a spin lasts, tick by tick, on a strip of the game's size (30
+// cards, 90 frames): the reel turns a frame a tick until the card 26 cards
+// before its target comes to the top (the deceleration covers 25 cards, and
+// the tick that starts it shows the first), which it may reach during its
+// delay only at a whole turn's distance; then one tick starts the
+// deceleration, its 150 ticks run, and the last tick rests. Nothing more.
+TEST(CMLSlotReelSpinTest, ASpinLastsItsTurnToTheDecelerationsStartAndTheDecelerationOnly)
+{
+    constexpr long kStrip = 30;
+    constexpr long kTurn = 3 * kStrip;
+    long longest = 0;
+    for (long delay : { 0L, 5L, 13L })
+        for (long from = 0; from < kStrip; ++from)
+            for (long to = 0; to < kStrip; ++to) {
+                CEnds ends;
+                CMLSlotReelSpin reel;
+                reel.Setup(0, kHeight, kStrip, kLead, &ends);
+                reel.ShowStop(from);
+                reel.Start();
+                reel.StopAt(delay, to);
+                const long ticks = RunToRest(reel, ends);
+                long turn = 3 * (((from - to - 26) % kStrip + kStrip) % kStrip);
+                // The delay's last tick already looks for the start.
+                while (turn < delay - 1)
+                    turn += kTurn;
+                EXPECT_EQ(ticks, turn + CMLSlotReelSpin::kDecelTicks + 2) << delay << " " << from << " " << to;
+                EXPECT_EQ(reel.GetRestingCard(), to);
+                longest = std::max(longest, ticks);
+            }
+    // The longest spin: the longest delay (13 ticks) passes a start at tick
+    // 9, which comes again a turn later; with the deceleration 251 ticks,
+    // 7.5 seconds at 30 ms.
+    EXPECT_EQ(longest, kTurn + 9 + CMLSlotReelSpin::kDecelTicks + 2);
 }
 
 TEST(CMLSlotReelSpinTest, AHeldReelNeverMovesAndEndsQuietlyAtItsStop)

@@ -17,19 +17,15 @@ protected:
     {
     }
 
+    // The shared money insert, a coin unless told.
     bool Insert(long seat, long credits, long choice = 0)
     {
-        return Send(
-            "x3q_prv_moneyinsert", seat, { { "x3q_data_mi_credits", credits }, { "x3q_data_mi_isbill", choice } });
+        return TMachineTableHarness::Insert(seat, credits, choice);
     }
     bool Spin(long seat, long bet)
     {
         return Send("x3q_prv_spin", seat,
             { { "x3q_data_spin_bet", bet }, { "x3q_data_spin_credits", 0 }, { "x3q_data_spin_handlepull", 0 } });
-    }
-    bool CashOut(long seat, long credits)
-    {
-        return Send("x3q_prv_cashout", seat, { { "x3q_data_co_credits", credits } });
     }
 
     // The table node's lines of the game's broadcasts since the last call.

@@ -40,8 +40,11 @@ const char* const kCoinSigns[4] = { "Value_25Cent", "Value_50Cent", "Value_1Doll
 
 } // namespace
 
+// Each machine's set holds eight sounds (a game may have more), and a
+// machine sounds from its side of the view at full volume.
 CMachineClientTable::CMachineClientTable(const TMachineClientSpec& spec)
-    : m_spec(spec)
+    : CMachineRowTable({ 8, { 64, 0 } })
+    , m_spec(spec)
 {
 }
 
@@ -291,15 +294,6 @@ void CMachineClientTable::DestroyPlayerIcons()
     m_icons.clear();
 }
 
-long CMachineClientTable::ClientInitSound()
-{
-    xLoadMachineSoundSets(m_scriptLoaded ? &m_mainScript : nullptr, kMachineSeats, SoundCount(), m_samples);
-    OptionsChanged();
-    if (musicObj)
-        musicObj->Stop();
-    return 1;
-}
-
 long CMachineClientTable::CreateMachines()
 {
     DestroyMachines();
@@ -483,7 +477,7 @@ long CMachineClientTable::UpdateScrollButtons()
 
 long CMachineClientTable::SetSamplePans(long view)
 {
-    xPlaceMachineSoundSets(m_samples, view, { 64, 0 });
+    PlaceSoundSets(view);
     return 1;
 }
 

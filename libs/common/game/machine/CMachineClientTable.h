@@ -6,7 +6,10 @@ COMMON_PUBLIC_BEGIN
 // on his own; there is no common round.
 //
 // Who uses which half of the machine skeleton:
-//   client table and machines (this class, CMachineClientMachine,
+//   the row's client table (CMachineRowTable: seats, sample sets, coin
+//   value, chips, the box every few rounds): every machine game, the poker
+//   reels (q7) straight on it;
+//   client table and machines on the row (this class, CMachineClientMachine,
 //   CMachineScreen): the three-reel slot (vz), the four-reel slot (x3q) and
 //   video poker (qf) with their own screens, brimwave (zw2) with a table of
 //   its own on this one;
@@ -15,8 +18,9 @@ COMMON_PUBLIC_BEGIN
 //   the parts shared without this table (the row of machines and their
 //   sound sets, xMachineRow; the frame steps, xAnimationStep; the counters'
 //   digits and steps, xCounterDigits and xCounterStep; CMachinePartOwner):
-//   the poker reels, whose client table (CMLSlotClient) is its own, as its
-//   window, its machine windows and its requests differ from these.
+//   the poker reels, whose client table (CMLSlotClient) stands on the row's
+//   table but not on this one, as its window, its machine windows and its
+//   requests differ from these.
 //
 // The window shows three machines side by side: the view machine in the
 // middle (the player's own machine, else the machine he looks at), the next
@@ -39,6 +43,7 @@ COMMON_PUBLIC_BEGIN
 #include <vector>
 
 #include "common/game/machine/CMachineClientMachine.h"
+#include "common/game/machine/CMachineRowTable.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/game/machine/xMachineLimits.h"
@@ -104,7 +109,7 @@ enum : long {
 // Most broadcasts a game's table names for finding a packet's machine.
 constexpr long kMaxGameBroadcasts = 8;
 
-class CMachineClientTable : public CClientTableBase, public CMachineScreenSite {
+class CMachineClientTable : public CMachineRowTable, public CMachineScreenSite {
 public:
     explicit CMachineClientTable(const TMachineClientSpec& spec);
     ~CMachineClientTable() override;
@@ -117,7 +122,6 @@ public:
     virtual const char* GetMainResFileName() = 0;
 
     // CTableBase / CClientTableBase.
-    long GetSlotCount() override { return kMachineSeats; }
     const char* GetTableType() override;
     long CreatePlayerGame(long seat, unsigned long playerId) override;
     long DeletePlayerGame(long seat) override;
@@ -126,7 +130,6 @@ public:
     long ClientExit() override;
     long ClientLoadBitmaps() override;
     long ClientUnLoadBitmaps() override;
-    long ClientInitSound() override;
     long ClientGetParams() override;
     long ClientGUIInit() override;
     long ClientGuiExit() override;
@@ -134,34 +137,20 @@ public:
     const char* GetHelpErrText() override;
     long ExitGame() override;
     long MayLeave() override;
-    long SetRoundTimer(long, long) override { return 1; }
     long UpdatePlayerIcons() override;
     long GameHandler() override;
-    long AnimHandler() override { return 1; }
-    long RecvTableInfo() override { return 1; }
     long FinishBet() override;
     long RecvGameSpecData() override;
     long HandleDeallocate(long seat, unsigned long playerId) override;
     long HandleAllocate(long seat, unsigned long playerId, long answer) override;
     long HandleReconnectEnd() override;
-    long BetHandler() override { return 1; }
-    long CheckIncomingBetData() override { return 1; }
-    long HandleTimeLeft(long) override { return 1; }
-    long IsSlotLimitReached() override { return HaveSlot(); }
     long EnableSlotAllocButtons() override;
     long DisableSlotAllocButtons() override;
     long ShowTableGUI(long show) override;
     long RightUpCallback() override;
     long UpdateCashTexts() override;
     double GetClientPlayerTotalBet() override { return 0.0; }
-    long IsNotRoundBased() override { return 1; }
-    long OptionsChanged() override;
     long PlayButtonSound() override;
-    // The box that asks every few rounds whether to play on waits while
-    // the player's own machine is in the middle of a play, and opens when
-    // it comes to rest.
-    long ShowMaxRoundMsg() override;
-    long IsMaxRoundMsgWaiting() const { return m_maxRoundWaiting; }
 
     // CMachineScreenSite.
     CDialog* GetScreenDialog() override { return m_windowMade ? &m_mainWindow : nullptr; }
@@ -207,7 +196,6 @@ public:
     long CycleBet() const { return m_cycleBet; }
     long AutoBetMax() const { return m_autoBetMax; }
     long HasWindow() const { return m_windowMade; }
-    long GetCoinIndex() const { return m_coinIndex; }
     // The money of panel chip 1 to 4 ("ChipValues" of the script); 0 for
     // any other chip.
     double GetChipMoney(long chip) const { return chip >= 1 && chip <= kMachineChips ? m_chipValues[chip - 1] : 0.0; }
@@ -247,8 +235,8 @@ protected:
     // give (the chips' money, the money-in animations and sounds, the
     // cashier's reminders); an item that is missing or bad leaves its value.
     long ReadOptionalParams();
-    // The sounds of each machine: strings 10000 and up of the main script.
-    virtual long SoundCount() const { return 8; }
+    // The box every few rounds waits for the own machine's play.
+    long IsOwnPlayUnderWay() override;
     // The money-in button and the middle place's win buttons (183 to 186)
     // for the machine in view (`viewPlays`: its seat is played) and the
     // player's own machine (-1 for none). A spectator may put no money in;
@@ -268,45 +256,34 @@ protected:
     std::vector<std::unique_ptr<CMachineClientMachine>> m_machines;
     long m_shownMachine = 1;
     long m_panelSlideSteps = 0;
-    CResData m_mainScript;
     std::unique_ptr<CBitmap> m_backBuffer;
     CDialog m_mainWindow;
     long m_windowMade = 0;
-    long m_scriptLoaded = 0;
-    long m_panelMade = 0;
     long m_panelHomeY = 0;
     long m_seatButtonsOn = 0;
     long m_gameSpecSeen = 0;
     double m_virtualMoney[kMachineSeats] = {};
     long m_takeSeatMoney[kMachineSeats] = {};
-    CTranslate m_translate;
-    std::string m_currency;
     long m_cycleBet = 1;
     long m_autoBetMax = 0;
     long m_showOthersCash = 1;
     long m_startMachine = 1;
-    std::vector<std::unique_ptr<CSampleContainer>> m_samples;
-    long m_coinIndex = 0;
     long m_coinSignPos[4] = { -1, -1, -1, -1 };
     std::unique_ptr<CBitmap> m_rightSide;
     std::unique_ptr<CBitmap> m_leftSide;
     std::unique_ptr<CBitmap> m_machinesBackground;
     std::vector<std::unique_ptr<CPlayerIcon>> m_icons;
     std::unique_ptr<CBitmap> m_iconPicture;
-    long m_defaultChip = 1;
-    float m_chipValues[kMachineChips] = { 0.25f, 1.0f, 5.0f, 20.0f };
     long m_moneyInStyle = 2;
     long m_moneyInIds[4] = { 10602, 10602, 10603, 10603 };
     long m_leftMoneyInIds[4] = { 10604, 10604, 10605, 10605 };
     long m_moneyInSamples[4] = { 2, 2, 4, 4 };
     std::unique_ptr<CBitmap> m_coinBuckets;
     long m_coinBucketPos[4] = { -1, -1, -1, -1 };
-    float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };
     long m_transparentSides = 1;
     std::string m_helpUrl;
     std::string m_helpError;
     long m_spinsSeen = 0;
-    long m_maxRoundWaiting = 0;
     // Without a window: the machine buttons' last asked state, by id.
     std::map<long, long> m_headlessButtons;
     std::map<long, long> m_headlessShown;

@@ -184,11 +184,7 @@ double CMachineClientTable::GetSeatMoney(long seat) const
 
 double CMachineClientTable::GetCoinValueInDollars()
 {
-    if (m_coinIndex < 0 || m_coinIndex > 3) {
-        Fail("CVZClientTable::GetCoinValueInDollars(), unable to determine coin value!");
-        return 0;
-    }
-    return Cents(m_coinValues[m_coinIndex]);
+    return Cents(CoinValue("CVZClientTable::GetCoinValueInDollars(), unable to determine coin value!"));
 }
 
 long CMachineClientTable::UpdateChipButtons()
@@ -243,16 +239,10 @@ long CMachineClientTable::GameHandler()
     return 1;
 }
 
-long CMachineClientTable::ShowMaxRoundMsg()
+long CMachineClientTable::IsOwnPlayUnderWay()
 {
-    const long own = GetOwnMachine();
-    CMachineClientMachine* machine = Machine(own);
-    if (machine && machine->IsPlayInProgress()) {
-        m_maxRoundWaiting = 1;
-        return 1;
-    }
-    m_maxRoundWaiting = 0;
-    return CClientTableBase::ShowMaxRoundMsg();
+    CMachineClientMachine* machine = Machine(GetOwnMachine());
+    return machine && machine->IsPlayInProgress() ? 1 : 0;
 }
 
 long CMachineClientTable::ProcessIncommingData()
@@ -308,21 +298,10 @@ long CMachineClientTable::GameBroadcastNames(const char** names, long max)
 long CMachineClientTable::RecvGameSpecData()
 {
     CKCBL& packet = *playerNode->GetRecvKCBL();
-    packet.FirstItem();
-    long index = -1;
-    if (!packet.GetItem(m_spec.table->specCoinIndex, KLONG, &index, KEND))
-        return Fail("CVZClientTable::RecvGameSpecData(), unable to get new coin val in kcbl packet!");
-    // A coin index outside the four values is no coin: nothing can be
-    // inserted or played until the server names a good one.
-    m_coinIndex = index >= 0 && index <= 3 ? index : -1;
-    float values[4] = {};
-    if (packet.GetItem(m_spec.table->specLimits, KFLOATARRAY, 4, values, KEND)) {
-        bool good = true;
-        for (float value : values)
-            good = good && std::isfinite(value) && value > 0;
-        if (good)
-            std::copy(values, values + 4, m_coinValues);
-    }
+    if (!ReadCoinSpec(packet,
+            { m_spec.table->specCoinIndex, m_spec.table->specLimits, ECoinValues::Optional,
+                "CVZClientTable::RecvGameSpecData(), unable to get new coin val in kcbl packet!", "" }))
+        return 0;
     if (!m_gameSpecSeen) {
         m_gameSpecSeen = 1;
         if (Gui()) {
@@ -593,19 +572,8 @@ long CMachineClientTable::ExitGame()
         return SendLeaveMsg();
     // Credits in the machine are the player's money: he cashes out first
     // (cashing out leaves the machine).
-    if (panel && m_panelMade) {
-        char line[512];
-        const char* text = m_mainScript.GetResString(10210, nullptr);
-        std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "");
-        panel->UpdateChat(line);
-    }
-    return 1;
-}
-
-long CMachineClientTable::OptionsChanged()
-{
-    CClientTableBase::OptionsChanged();
-    xSwitchMachineSoundSets(m_samples, panel && m_panelMade ? panel->GetOptions() : nullptr, musicObj != nullptr);
+    if (panel && m_panelMade)
+        panel->UpdateChat(CashOutFirstLine(10210, "").c_str());
     return 1;
 }
 
