@@ -4,8 +4,8 @@
 //                         cache: the first, unmeasured start warms it);
 //                         goal under 1 s.
 //   BM_IdleCpu            the processor time the client idling on the
-//                         launcher takes over 10 s at its 20 ms frame time,
-//                         as a share of one core; goal under 1 %.
+//                         launcher takes at its 20 ms frame time, as a
+//                         share of one core; goal under 1 %.
 //   BM_PlayForFunToLobby  wall time from the click on "Play for fun" until
 //                         the lobby's first frame (the file check of every
 //                         staged game lies on the way); goal under 1 s;
@@ -95,22 +95,24 @@ double ProcessCpuSeconds(pid_t pid)
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The X server of this benchmark's display: the Xvfb whose first word is
-// DISPLAY; -1 when none is found.
+// The X server this benchmark started (its child named Xvfb); -1 when none
+// is found.
 pid_t XServerPid()
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display)
-        return -1;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream in(entry.path() / "cmdline");
-        std::string program, first;
-        if (!std::getline(in, program, '\0') || !std::getline(in, first, '\0'))
+        std::ifstream in(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t open = text.find('(');
+        const size_t close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || text.substr(open + 1, close - open - 1) != "Xvfb")
             continue;
-        if (fs::path(program).filename() == "Xvfb" && first == display)
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        long parent = 0;
+        if (fields >> state >> parent && parent == getpid())
             return static_cast<pid_t>(std::stol(name));
     }
     return -1;
