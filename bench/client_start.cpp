@@ -4,8 +4,8 @@
 //                         cache: the first, unmeasured start warms it);
 //                         goal under 1 s.
 //   BM_IdleCpu            the processor time the client idling on the
-//                         launcher takes over 10 s at its 20 ms frame time,
-//                         as a share of one core; goal under 1 %.
+//                         launcher takes at its 20 ms frame time, as a
+//                         share of one core; goal under 1 %.
 //   BM_PlayForFunToLobby  wall time from the click on "Play for fun" until
 //                         the lobby's first frame (the file check of every
 //                         staged game lies on the way); goal under 1 s;
@@ -19,9 +19,14 @@
 //   BM_RealMoneyLobbyIdleCpu  the same in the real-money lobby, logged in
 //                         over TLS to the loopback casino and chat servers
 //                         of the tests' peers (built with the tests).
-//   Counters: cpu_percent, and stood_still (1 when the screen stood still
-//   while measured, 0 where something keeps moving); with an anchor stage,
-//   the same prefixed anchor_.
+//   Counters: cpu_percent, x_cpu_percent (the X server's share over the
+//   same time), and stood_still (1 when the screen stood still while
+//   measured, 0 where something keeps moving); with an anchor stage, the
+//   same prefixed anchor_. The anchor stage (stage.anchor beside the stage,
+//   a copy of an earlier one) is measured in turn with it, screen by screen.
+//   The idle is measured as a player leaves the screen: CASINO_IDLE_SETTLE
+//   seconds after it stood still (default 30), for CASINO_IDLE_SECONDS
+//   (default 30); CASINO_IDLE_REPETITIONS runs of each (default 3).
 // Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +73,55 @@ void EndProcess(pid_t pid)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+}
+
+// User and system time of a process so far, in seconds (0 when it is gone).
+double ProcessCpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The X server this benchmark started (its child named Xvfb); -1 when none
+// is found.
+pid_t XServerPid()
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t open = text.find('(');
+        const size_t close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || text.substr(open + 1, close - open - 1) != "Xvfb")
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        long parent = 0;
+        if (fields >> state >> parent && parent == getpid())
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return -1;
+}
+
+long EnvSeconds(const char* name, long otherwise)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
 bool Near(const uint8_t* p, int r, int g, int b)
@@ -197,24 +252,7 @@ public:
     }
     pid_t Pid() const { return m_pid; }
     // User and system time of the program so far, in seconds.
-    double CpuSeconds() const
-    {
-        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            return 0;
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        unsigned long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14)
-                utime = std::stoull(field);
-            if (i == 15)
-                stime = std::stoull(field);
-        }
-        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
+    double CpuSeconds() const { return ProcessCpuSeconds(m_pid); }
     ~CClientRun()
     {
         EndProcess(m_pid);
@@ -436,7 +474,7 @@ private:
 // per cent, or a negative number with the reason; `still` tells whether the
 // screen stood still. The window as measured is kept as `shot`.
 double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& road, const std::string& shot, bool& still,
-    std::string& reason)
+    double& xShare, std::string& reason)
 {
     CLoopbackPeers peers;
     CClientRun run;
@@ -489,11 +527,15 @@ double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& roa
         std::ofstream pid("idle_measured.pid");
         pid << run.Pid() << "\n";
     }
+    std::this_thread::sleep_for(std::chrono::seconds(EnvSeconds("CASINO_IDLE_SETTLE", 30)));
+    const pid_t xServer = XServerPid();
     const double before = run.CpuSeconds();
+    const double xBefore = xServer > 0 ? ProcessCpuSeconds(xServer) : 0;
     const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::seconds(EnvSeconds("CASINO_IDLE_SECONDS", 30)));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double share = 100.0 * (run.CpuSeconds() - before) / wall;
+    xShare = xServer > 0 ? 100.0 * (ProcessCpuSeconds(xServer) - xBefore) / wall : -1;
     fs::remove("idle_measured.pid");
     SaveWindow(shot);
     return share;
@@ -510,12 +552,14 @@ void IdleCpu(benchmark::State& state, const std::string& name, EScreen screen, c
         for (const auto& [stage, prefix] : stages) {
             std::string reason;
             bool still = false;
-            const double share = IdleShare(stage, screen, road, prefix + shot, still, reason);
+            double xShare = -1;
+            const double share = IdleShare(stage, screen, road, prefix + shot, still, xShare, reason);
             if (share < 0) {
                 state.SkipWithError((prefix + reason).c_str());
                 return;
             }
             state.counters[prefix + "cpu_percent"] = share;
+            state.counters[prefix + "x_cpu_percent"] = xShare;
             state.counters[prefix + "stood_still"] = still ? 1 : 0;
         }
     }
@@ -529,7 +573,7 @@ const bool s_registered = [] {
         benchmark::RegisterBenchmark(
             name.c_str(), [name, screen, road](benchmark::State& state) { IdleCpu(state, name, screen, road); })
             ->Iterations(1)
-            ->Repetitions(3)
+            ->Repetitions(static_cast<int>(std::max(1L, EnvSeconds("CASINO_IDLE_REPETITIONS", 3))))
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kSecond);
     };

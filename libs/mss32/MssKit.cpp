@@ -183,8 +183,12 @@ void AIL_shutdown()
     s_started = false;
 }
 
+// Called by the framework once a loop pass: a device that has been silent
+// for a while rests.
 void AIL_serve()
 {
+    if (s_started)
+        mss::RestAllDrivers();
 }
 
 int32_t AIL_background()

@@ -63,5 +63,7 @@ inline void PutTag(std::vector<uint8_t>& v, const char (&tag)[5])
 
 // Closes every driver (AIL_shutdown).
 void CloseAllDrivers();
+// Lets every driver's device rest that has been silent long enough.
+void RestAllDrivers();
 
 } // namespace mss

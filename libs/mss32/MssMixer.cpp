@@ -23,6 +23,39 @@ void SDLCALL AudioCallback(void* user, Uint8* stream, int len)
     Render(static_cast<TAilDigDriver*>(user), stream, len);
 }
 
+// A test's clock, or null for SDL's.
+std::atomic<uint32_t (*)()> s_testClock{nullptr};
+
+// Opens the driver's SDL device with its spec, running unless a test holds
+// it; false with the kit's error when SDL refuses.
+bool OpenDevice(TAilDigDriver* d)
+{
+    SDL_AudioSpec have{};
+    d->device = SDL_OpenAudioDevice(nullptr, 0, &d->spec, &have, 0);
+    if (d->device == 0) {
+        Fail("SDL audio device: %s", SDL_GetError());
+        return false;
+    }
+    SDL_PauseAudioDevice(d->device, d->held ? 1 : 0);
+    return true;
+}
+
+// Whether any voice of the driver would sound if mixed now.
+bool AnyVoicePlays(TAilDigDriver* d)
+{
+    std::lock_guard<std::recursive_mutex> guard(d->lock);
+    for (const TAilSample* s : d->samples)
+        if (s->status == AIL_STATUS_PLAYING)
+            return true;
+    for (const TAilStream* s : d->streams)
+        if (s->status == AIL_STATUS_PLAYING)
+            return true;
+    for (TAilMidiDriver* m : d->midis)
+        if (MidiPlays(m))
+            return true;
+    return false;
+}
+
 // Frames of one output buffer: the chain element size in frames, rounded
 // down to a power of two SDL accepts.
 Uint16 BufferFrames(uint32_t blockAlign)
@@ -97,6 +130,7 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
     std::lock_guard<std::recursive_mutex> guard(d->lock);
     const int frameBytes = d->channels * d->bits / 8;
     const int frames = frameBytes > 0 ? bytes / frameBytes : 0;
+    bool heardAny = false;
     for (int done = 0; done < frames;) {
         int n = std::min(kMixChunk, frames - done);
         uint8_t* chunk = out + static_cast<ptrdiff_t>(done) * frameBytes;
@@ -134,6 +168,7 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
         }
         for (size_t i = 0; i < d->midis.size(); ++i)
             heard = RenderMidi(d->midis[i], d->acc, n, d->rate) || heard;
+        heardAny = heardAny || heard;
         if (heard)
             WriteOutput(d, d->acc, n, chunk);
         else
@@ -142,12 +177,63 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
     int tail = bytes - frames * frameBytes;
     if (tail > 0)
         std::memset(out + static_cast<ptrdiff_t>(frames) * frameBytes, d->bits == 8 ? 0x80 : 0, static_cast<size_t>(tail));
+    if (heardAny)
+        d->heardAt.store(Now(), std::memory_order_relaxed);
 }
 
 void PauseDevice(TAilDigDriver* driver, bool pause)
 {
-    if (driver && driver->device)
+    if (!driver)
+        return;
+    driver->held = pause;
+    if (driver->device)
         SDL_PauseAudioDevice(driver->device, pause ? 1 : 0);
+}
+
+uint32_t Now()
+{
+    uint32_t (*clock)() = s_testClock.load();
+    return clock ? clock() : SDL_GetTicks();
+}
+
+void WakeDevice(TAilDigDriver* d)
+{
+    if (!d)
+        return;
+    d->heardAt.store(Now(), std::memory_order_relaxed);
+    // A device that cannot open again plays nothing; the voice keeps its
+    // state and the next start tries once more.
+    if (d->device == 0)
+        OpenDevice(d);
+}
+
+void RestDevice(TAilDigDriver* d)
+{
+    if (!d || d->device == 0)
+        return;
+    if (Now() - d->heardAt.load(std::memory_order_relaxed) < kRestAfterMs || AnyVoicePlays(d))
+        return;
+    // Closing waits for the audio thread to leave the callback, which takes
+    // the driver's lock: it must not be held here. The last buffers it
+    // handed over were silence for kRestAfterMs, so nothing is cut short.
+    SDL_CloseAudioDevice(d->device);
+    d->device = 0;
+}
+
+bool DeviceOpen(const TAilDigDriver* driver)
+{
+    return driver && driver->device != 0;
+}
+
+void SetTestClock(uint32_t (*now)())
+{
+    s_testClock.store(now);
+}
+
+void RestAllDrivers()
+{
+    for (TAilDigDriver* d : Drivers())
+        RestDevice(d);
 }
 
 TAilDigDriver* LatestDriver()
@@ -202,17 +288,16 @@ int32_t AIL_waveOutOpen(TAilDigDriver** driver, void** waveOut, int32_t device, 
     d->rate = static_cast<int32_t>(f.samplesPerSec);
     d->channels = f.channels;
     d->bits = f.bitsPerSample;
-    SDL_AudioSpec want{};
-    want.freq = d->rate;
-    want.format = d->bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
-    want.channels = static_cast<Uint8>(d->channels);
-    want.samples = mss::BufferFrames(f.blockAlign);
-    want.callback = mss::AudioCallback;
-    want.userdata = d;
-    SDL_AudioSpec have{};
-    d->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (d->device == 0) {
-        mss::Fail("SDL audio device: %s", SDL_GetError());
+    d->spec.freq = d->rate;
+    d->spec.format = d->bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
+    d->spec.channels = static_cast<Uint8>(d->channels);
+    d->spec.samples = mss::BufferFrames(f.blockAlign);
+    d->spec.callback = mss::AudioCallback;
+    d->spec.userdata = d;
+    // Opened now, so that a format the device refuses is known at once; it
+    // rests once nothing has sounded for a while.
+    d->heardAt.store(mss::Now(), std::memory_order_relaxed);
+    if (!mss::OpenDevice(d)) {
         delete d;
         return 6;
     }
@@ -224,7 +309,6 @@ int32_t AIL_waveOutOpen(TAilDigDriver** driver, void** waveOut, int32_t device, 
     *driver = d;
     if (waveOut)
         *waveOut = d;
-    SDL_PauseAudioDevice(d->device, 0);
     return 0;
 }
 
@@ -239,7 +323,8 @@ void AIL_waveOutClose(TAilDigDriver* d)
     all.erase(it);
     // Closing waits for the audio thread to leave the callback, which takes
     // the driver's lock: it must not be held here.
-    SDL_CloseAudioDevice(d->device);
+    if (d->device != 0)
+        SDL_CloseAudioDevice(d->device);
     d->device = 0;
     // Handles still open die with their driver.
     while (!d->midis.empty())

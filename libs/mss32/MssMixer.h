@@ -3,6 +3,7 @@
 // mix. Everything a voice shares with the audio thread is guarded by its
 // driver's lock; the main thread holds it only for short updates, the audio
 // thread for one buffer.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -150,13 +151,32 @@ void PanGains(int32_t volume, int32_t pan, float& left, float& right);
 void Render(TAilDigDriver* driver, uint8_t* out, int bytes);
 // Stops or restarts the driver's audio callback (tests render by hand).
 void PauseDevice(TAilDigDriver* driver, bool pause);
+// The device rests (is closed, and SDL's audio thread with it) once nothing
+// has sounded on it for kRestAfterMs: a paused SDL device still wakes its
+// thread for every buffer of silence. Main thread only.
+constexpr uint32_t kRestAfterMs = 2000;
+// A voice is about to sound: the device opens again when it rests, and the
+// silence counts from now.
+void WakeDevice(TAilDigDriver* driver);
+// Closes the device when it has been silent long enough (AIL_serve).
+void RestDevice(TAilDigDriver* driver);
+// The kit's clock in milliseconds (SDL's, or a test's); any thread.
+uint32_t Now();
+// Tests: whether the driver's device is open (not resting), and the kit's
+// clock in their hands (null restores SDL's; the audio thread reads it too).
+bool DeviceOpen(const TAilDigDriver* driver);
+void SetTestClock(uint32_t (*now)());
 // The most recently opened driver still open, or null.
 TAilDigDriver* LatestDriver();
 
 } // namespace mss
 
 struct TAilDigDriver {
-    SDL_AudioDeviceID device = 0;
+    SDL_AudioDeviceID device = 0;  // 0 while the device rests
+    SDL_AudioSpec spec{};          // what the device is opened with again
+    bool held = false;             // a test mixes by hand (MSS_TestHoldDevice)
+    // When the mixer last had something to play (or a voice was started).
+    std::atomic<uint32_t> heardAt{0};
     int32_t rate = 0;
     int32_t channels = 0;
     int32_t bits = 0;

@@ -124,13 +124,18 @@ void AIL_start_sample(TAilSample* s)
 {
     if (!s)
         return;
-    Guard guard(s->driver->lock);
-    if (!s->data)
-        return;
-    s->readPos = 0;
-    s->loopsDone = 0;
-    s->Restart();
-    s->status = AIL_STATUS_PLAYING;
+    {
+        Guard guard(s->driver->lock);
+        if (!s->data)
+            return;
+        s->readPos = 0;
+        s->loopsDone = 0;
+        s->Restart();
+        s->status = AIL_STATUS_PLAYING;
+    }
+    // Outside the lock: opening the device waits for SDL's own lock, which
+    // the audio thread holds while it waits for ours.
+    mss::WakeDevice(s->driver);
 }
 
 void AIL_stop_sample(TAilSample* s)
@@ -146,9 +151,13 @@ void AIL_resume_sample(TAilSample* s)
 {
     if (!s)
         return;
-    Guard guard(s->driver->lock);
-    if (s->status == AIL_STATUS_STOPPED)
+    {
+        Guard guard(s->driver->lock);
+        if (s->status != AIL_STATUS_STOPPED)
+            return;
         s->status = AIL_STATUS_PLAYING;
+    }
+    mss::WakeDevice(s->driver);
 }
 
 void AIL_end_sample(TAilSample* s)

@@ -79,20 +79,28 @@ void AIL_start_stream(TAilStream* s)
 {
     if (!s)
         return;
-    Guard guard(s->driver->lock);
-    Rewind(s);
-    s->status = AIL_STATUS_PLAYING;
+    {
+        Guard guard(s->driver->lock);
+        Rewind(s);
+        s->status = AIL_STATUS_PLAYING;
+    }
+    // Outside the lock (see AIL_start_sample).
+    mss::WakeDevice(s->driver);
 }
 
 void AIL_pause_stream(TAilStream* s, int32_t pause)
 {
     if (!s)
         return;
-    Guard guard(s->driver->lock);
-    if (pause && s->status == AIL_STATUS_PLAYING)
-        s->status = AIL_STATUS_STOPPED;
-    else if (!pause && s->status == AIL_STATUS_STOPPED)
+    {
+        Guard guard(s->driver->lock);
+        if (pause && s->status == AIL_STATUS_PLAYING)
+            s->status = AIL_STATUS_STOPPED;
+        if (pause || s->status != AIL_STATUS_STOPPED)
+            return;
         s->status = AIL_STATUS_PLAYING;
+    }
+    mss::WakeDevice(s->driver);
 }
 
 void AIL_set_stream_ms_position(TAilStream* s, int32_t ms)

@@ -393,6 +393,14 @@ void MixGlow(TAilSequence* s, float* acc, int frames, double stepMs)
 
 } // namespace
 
+bool mss::MidiPlays(TAilMidiDriver* midi)
+{
+    for (const TAilSequence* s : midi->sequences)
+        if (s->status == AIL_STATUS_PLAYING || (s->glowing && s->cache))
+            return true;
+    return fluid_synth_get_active_voice_count(midi->synth) != 0;
+}
+
 bool mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
 {
     const double stepMs = 1000.0 / rate;
@@ -701,13 +709,17 @@ void AIL_start_sequence(TAilSequence* s)
 {
     if (!s)
         return;
-    Guard guard(LockOf(s));
-    if (!s->ready)
-        return;
-    Locate(s, 0);
-    s->loopsDone = 0;
-    s->status = AIL_STATUS_PLAYING;
-    s->glowing = false;
+    {
+        Guard guard(LockOf(s));
+        if (!s->ready)
+            return;
+        Locate(s, 0);
+        s->loopsDone = 0;
+        s->status = AIL_STATUS_PLAYING;
+        s->glowing = false;
+    }
+    // Outside the lock (see AIL_start_sample).
+    mss::WakeDevice(s->midi->driver);
 }
 
 void AIL_stop_sequence(TAilSequence* s)
@@ -727,11 +739,14 @@ void AIL_resume_sequence(TAilSequence* s)
 {
     if (!s)
         return;
-    Guard guard(LockOf(s));
-    if (s->status == AIL_STATUS_STOPPED) {
+    {
+        Guard guard(LockOf(s));
+        if (s->status != AIL_STATUS_STOPPED)
+            return;
         s->status = AIL_STATUS_PLAYING;
         s->glowing = false;
     }
+    mss::WakeDevice(s->midi->driver);
 }
 
 void AIL_end_sequence(TAilSequence* s)

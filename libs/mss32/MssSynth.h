@@ -64,6 +64,9 @@ bool WaitForSongCache(TAilSequence* s);
 // acc (stereo, `frames` frames); false when it added nothing. Audio thread,
 // driver locked.
 bool RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate);
+// Whether RenderMidi would mix anything now (a sequence playing or fading,
+// a note still sounding). Under the driver's lock.
+bool MidiPlays(TAilMidiDriver* midi);
 } // namespace mss
 
 struct TAilMidiDriver {

@@ -10,6 +10,7 @@
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/win/CMiles.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SSysGlobals.h"
@@ -199,6 +200,11 @@ long xHandler()
 
     if (sglb->music)
         sglb->music->Ticker();
+    // The sound kit lets an output device that has been silent for a while
+    // rest (its audio thread wakes for every buffer while the device is
+    // open, even when nothing sounds); a sound started later opens it again.
+    if (CMiles::m_bWaveDeviceOK && CMilesApi::AIL_serve)
+        CMilesApi::AIL_serve();
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;
