@@ -52,6 +52,10 @@ public:
     const std::map<unsigned long, long>& Crashed() const { return m_crashed; }
     // His stored round was taken up (or given up).
     void Forget(unsigned long playerId) { m_crashed.erase(playerId); }
+    // A manager started again learns from the casino's database which
+    // table holds a player's stored round, as a casino's manager keeps them
+    // across its own restarts.
+    void Remember(unsigned long playerId, long table) { m_crashed[playerId] = table; }
     // The seats the tables said their players took ("SeatTaken" with the
     // seat and the player's id), oldest first; taking them empties the list.
     struct TSeatTaken {
