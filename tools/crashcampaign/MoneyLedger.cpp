@@ -65,13 +65,15 @@ bool xReadMoneyJournal(const std::string& text, std::vector<TMoneyRound>& rounds
             rounds.push_back(round);
             continue;
         }
-        if (kind != "R" && kind != "O" && kind != "F" && kind != "X")
+        if (kind != "R" && kind != "D" && kind != "O" && kind != "F" && kind != "X")
             return fail("is of no known kind");
         if (rounds.empty())
             return fail("tells of a round where none was staked");
         TMoneyRound& last = rounds.back();
         if (kind == "R" && words.size() == 1) {
             last.finished = true;
+        } else if (kind == "D" && words.size() == 1) {
+            last.secondStep = true;
         } else if (kind == "O" && words.size() == 3 && Number(words[1], a) && Number(words[2], b)) {
             // A round offered once its result was seen would be played twice.
             if (last.finished)
@@ -217,6 +219,12 @@ std::vector<std::string> xCheckMoneyRounds(const std::vector<TCashRecord>& recor
         }
         if (round.refused) {
             faults.push_back(Round(r) + " was refused its restore and its stake was never given back");
+            figures.lostCents += round.stakeCents;
+        } else if (!round.finished && game.playerEndsPlay && !round.secondStep && !round.offered) {
+            // Its table could not have ended it, and it was never offered:
+            // the stake is gone with the play.
+            faults.push_back(Round(r) + " kept its stake though its second step was never asked and it was never "
+                                        "offered for a restore");
             figures.lostCents += round.stakeCents;
         } else if (!round.finished) {
             ++figures.unseen;

@@ -13,6 +13,8 @@
 // The journal, a line each, written by the player as he goes:
 //   S <stake in cents> <cash log size in bytes>   a round staked: the line is
 //                                                 written before the bet goes
+//   D                                             the last round's second step
+//                                                 asked (a draw, a second spin)
 //   R                                             the last round's result seen
 //   O <table id> <stake in cents>                 a stored round offered at login
 //   F                                             the restored round's result seen
@@ -36,6 +38,8 @@ struct TMoneyRound {
     // It was offered for a restore (how often), and the restore was refused.
     int offered = 0;
     bool refused = false;
+    // The player asked for its second step (a play of two steps).
+    bool secondStep = false;
 };
 
 // The journal read into rounds; false with the reason when a whole line is
@@ -50,6 +54,10 @@ struct TMoneyGame {
     int64_t stakeCents = 0;
     std::vector<int64_t> winCents;
     bool stakeFirst = false;
+    // Its play ends only at the player's second step (a deal's draw, a
+    // second spin), which the table never takes by itself; else the table
+    // plays it out alone (a keno ticket's draws).
+    bool playerEndsPlay = false;
 };
 
 // What a check found, in figures.
@@ -63,9 +71,12 @@ struct TMoneyFigures {
     // result was never seen, or whose restore was refused).
     long refunded = 0;
     // Interrupted rounds of a stake-first game whose stake stayed booked
-    // with no win and no refund while the player never saw their outcome:
-    // the table may have played them out to a loss. Told apart, with their
-    // cents, because the log alone cannot tell a loss from a forfeit.
+    // with no win and no refund while the player never saw their outcome,
+    // though the table may have played them out to a loss (it drew alone,
+    // or the player had asked the second step, or a restore had): told
+    // apart, with their cents, because the log alone cannot tell such a loss
+    // from a forfeit. A play the table could not end by itself that kept
+    // its stake is a fault.
     long unseen = 0;
     int64_t unseenCents = 0;
     // Cents booked more than once, and stakes kept that should have gone

@@ -304,7 +304,11 @@ int RunLife(int portPipe, const TLife& life)
                 if (!betPlaced)
                     return 25;
             }
-            for (const auto& [chunk, items] : game.answer(body, round))
+            const TRequests answers = game.answer(body, round);
+            // A play's second step, journaled before it goes.
+            if (game.plays && !answers.empty())
+                Append("D");
+            for (const auto& [chunk, items] : answers)
                 if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), life.id, round.seat, items))
                     return 26;
         }
@@ -406,8 +410,15 @@ public:
                 const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
                 if (pid <= 0)
                     continue;
-                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-                std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+                // A process may end while it is read: plain reads, which
+                // then read nothing.
+                char bytes[512] = {};
+                const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+                if (fd < 0)
+                    continue;
+                const ssize_t got = ::read(fd, bytes, sizeof(bytes) - 1);
+                ::close(fd);
+                const std::string text(bytes, got > 0 ? static_cast<size_t>(got) : 0);
                 const size_t close = text.rfind(')');
                 char state = 0;
                 long parent = 0;
@@ -668,7 +679,10 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     std::vector<TMoneyRound> rounds;
     EXPECT_TRUE(xReadMoneyJournal(ReadText(kJournal), rounds, reason)) << reason;
     const TStake stake = game.stakes(false)[0];
-    const TMoneyGame money { stake.stake, stake.wins, game.stakeFirst };
+    // Video poker's draw and the poker reels' second spin come only from the
+    // player; a keno ticket's draws come from its table.
+    const bool playerEndsPlay = game.stakeFirst && game.plays && game.paid == nullptr;
+    const TMoneyGame money { stake.stake, stake.wins, game.stakeFirst, playerEndsPlay };
     TMoneyFigures figures;
     for (const std::string& fault :
         xCheckMoneyRounds(records, xCashLogOffsets(records), static_cast<int32_t>(player), money, rounds, figures))

@@ -45,7 +45,9 @@ TCashRecord Credit(int64_t cents)
 // A blackjack bet of 10 (lost, pushed, won, a blackjack) and a video poker
 // deal of a quarter (jacks or better pays 1 coin, two pairs 2).
 const TMoneyGame kRoundGame { 1000, { 0, 1000, 2000, 2500 }, false };
-const TMoneyGame kDealGame { 25, { 25, 50 }, true };
+const TMoneyGame kDealGame { 25, { 25, 50 }, true, true };
+// A keno ticket of a dollar, whose draw the table makes by itself.
+const TMoneyGame kTicketGame { 100, { 1500 }, true, false };
 
 // The journal's "S" line for a round staked when the log held `records`
 // records of the given kinds before it (settlements 33 bytes, the others
@@ -117,6 +119,10 @@ TEST(MoneyLedgerTest, EachRoundIsCheckedAgainstItsOwnStretchOfTheLog)
             "refused its restore and its stake was never given back" },
         { "a finished deal whose stake was never taken", &kDealGame, { { 25, "R", {} } },
             "its stake was never taken" },
+        { "a deal left with its stake, never drawn nor offered", &kDealGame, { { 25, "", { Stake(25) } } },
+            "its second step was never asked" },
+        { "a deal whose draw went out and lost unseen", &kDealGame, { { 25, "D", { Stake(25) } } }, nullptr },
+        { "a ticket the table drew alone", &kTicketGame, { { 100, "", { Stake(100) } } }, nullptr },
         { "a credit that is no pay", &kDealGame, { { 25, "R", { Stake(25), Credit(30) } } }, "credits 30 cents" },
         { "a booking of another player", &kRoundGame, { { 1000, "R", { Settle(1000, 0), Settle(1000, 0, 8) } } },
             "of another player" },
@@ -149,7 +155,7 @@ TEST(MoneyLedgerTest, EachRoundIsCheckedAgainstItsOwnStretchOfTheLog)
 TEST(MoneyLedgerTest, AStakeLeftBookedWithAnUnseenOutcomeIsCountedApart)
 {
     const std::vector<TCashRecord> records = { Stake(25), Stake(25), Credit(25) };
-    const std::string journal = "S 25 0\nS 25 21\n";
+    const std::string journal = "S 25 0\nD\nS 25 21\n";
     std::vector<TMoneyRound> rounds;
     std::string reason;
     ASSERT_TRUE(xReadMoneyJournal(journal, rounds, reason)) << reason;
