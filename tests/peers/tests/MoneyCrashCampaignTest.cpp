@@ -123,16 +123,14 @@ struct TLife {
     int rounds;
 };
 
-// One client's life: he logs in; a round stored for him is offered, taken
-// up and played to its result (his life then ends); else he opens the
-// table and plays his rounds, each staked in the journal before its bet
-// goes, and leaves. kLifePlayed or kLifeRestored, or the step that failed.
-int RunLife(int portPipe, const TLife& life)
+// The client's link to his user process (the port from the pipe) and his
+// login on the information node; 0, or the step that failed.
+int LogIn(int portPipe, const TLife& life, std::unique_ptr<CCommRemoteClient>& link, CCommNode& info)
 {
     long port = 0;
     if (read(portPipe, &port, sizeof(port)) != sizeof(port))
         return 10;
-    auto link = std::make_unique<CCommRemoteClient>();
+    link = std::make_unique<CCommRemoteClient>();
     if (!(link->SetRemoteLocation("127.0.0.1", port) && link->SetPacketTypes(1, 1) && link->Startup()
             && link->Connect()))
         return 11;
@@ -142,40 +140,65 @@ int RunLife(int portPipe, const TLife& life)
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    CCommNode info;
     if (!(info.SetId(static_cast<unsigned long>(port)) && info.SetName("InfoNode") && info.InitCommNode(3)))
         return 13;
     info.GetRecvKCBL()->RestartMode(1);
     if (!(info.SendInit() && info.NewItem("Login", KSTRING, life.name, KSTRING, life.password, KEND)
             && info.SendVIVUPacket()))
         return 14;
-    if (!Await(*link, info, "Success", [](CKCBL&) { }))
-        return 15;
+    return Await(*link, info, "Success", [](CKCBL&) { }) ? 0 : 15;
+}
+
+// The round stored for him, as his login offers it (table 0: none), and
+// its restore's ticket; 0, or the step that failed.
+int OfferedRound(CCommRemoteClient& link, CCommNode& info, long* table, double* amount)
+{
+    if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
+        return 30;
+    if (!Await(link, info, "ReconnectAnswer", [&](CKCBL& packet) {
+            packet.FirstItem();
+            if (packet.FindItem("Success"))
+                packet.GetItem("Success", KDOUBLE, amount, KLONG, table, KEND);
+        }))
+        return 31;
+    return 0;
+}
+int RestoreTicket(CCommRemoteClient& link, CCommNode& info, std::string* ticket)
+{
+    if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
+        return 33;
+    if (!Await(link, info, "ReconnectCreated", [&](CKCBL& packet) {
+            char text[CTableTicket::kMaxTicketLength + 1] = {};
+            packet.FirstItem();
+            if (packet.FindItem(kItemTicket)
+                && packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(text)), text, KEND))
+                *ticket = text;
+        }))
+        return 34;
+    return 0;
+}
+
+// One client's life: he logs in; a round stored for him is offered, taken
+// up and played to its result (his life then ends); else he opens the
+// table and plays his rounds, each staked in the journal before its bet
+// goes, and leaves. kLifePlayed or kLifeRestored, or the step that failed.
+int RunLife(int portPipe, const TLife& life)
+{
+    std::unique_ptr<CCommRemoteClient> link;
+    CCommNode info;
+    if (const int step = LogIn(portPipe, life, link, info))
+        return step;
     Append("L");
 
     long offered = 0;
     double amount = 0;
-    if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
-        return 30;
-    if (!Await(*link, info, "ReconnectAnswer", [&](CKCBL& packet) {
-            packet.FirstItem();
-            if (packet.FindItem("Success"))
-                packet.GetItem("Success", KDOUBLE, &amount, KLONG, &offered, KEND);
-        }))
-        return 31;
+    if (const int step = OfferedRound(*link, info, &offered, &amount))
+        return step;
     if (offered != 0) {
         Append("O " + std::to_string(offered) + " " + std::to_string(Cents(amount)));
         std::string ticket;
-        if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
-            return 33;
-        if (!Await(*link, info, "ReconnectCreated", [&](CKCBL& packet) {
-                char text[CTableTicket::kMaxTicketLength + 1] = {};
-                packet.FirstItem();
-                if (packet.FindItem(kItemTicket)
-                    && packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(text)), text, KEND))
-                    ticket = text;
-            }))
-            return 34;
+        if (const int step = RestoreTicket(*link, info, &ticket))
+            return step;
         if (ticket.empty()) {
             Append("X");
             return kLifeRestored;
@@ -705,6 +728,176 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults)
                                 << ::testing::PrintToString(xCashLogTexts()) << ReadText(kJournal);
     EXPECT_GT(figures.finished, 0) << "no round was played to its result";
+}
+
+// The returning player takes his stored play up at its restoring table,
+// ends the replay (the table goes on with the play from there) and then
+// holds it open, asking nothing more; he says so with the file
+// "<name>.restored". 0 once his link has gone, or the step that failed.
+int HoldRestoredPlay(int portPipe, const TLife& life)
+{
+    std::unique_ptr<CCommRemoteClient> link;
+    CCommNode info;
+    if (const int step = LogIn(portPipe, life, link, info))
+        return step;
+    long offered = 0;
+    double amount = 0;
+    std::string ticket;
+    if (const int step = OfferedRound(*link, info, &offered, &amount))
+        return step;
+    if (offered != life.tableId)
+        return 32;
+    if (const int step = RestoreTicket(*link, info, &ticket))
+        return step;
+    if (ticket.empty())
+        return 35;
+    CScriptedTableClient table(life.game->code, life.tableId);
+    if (!table.Open() || !table.OpenReconnect(life.id))
+        return 60;
+    if (!table.Send(table.alloc,
+            [&](CCommNode& node) { return xAddTimeDiffRequest(node, life.id, ticket.c_str(), nullptr) != 0; }))
+        return 61;
+    for (const TClock::time_point until = TClock::now() + kPatience; TClock::now() < until;) {
+        Pump(*link);
+        if (!link->IsConnected())
+            return 0;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer")
+                && !(Number(body, "Answer") == 1 && table.RequestReconnect(life.id)))
+                return 63;
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer") && Number(body, "Answer") != 1)
+                return 65;
+            if (line == "reconnect: ReconnectEnd") {
+                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                    return 69;
+                if (std::FILE* mark = std::fopen((std::string(life.name) + ".restored").c_str(), "w"))
+                    std::fclose(mark);
+            }
+        }
+    }
+    return 68;
+}
+
+// Found by the campaign (video poker, a table killed while its restored
+// deal waited for the draw): a play whose stake was booked at its first
+// step stays stored while it is open, also once a restoring table has taken
+// it up and ended the replay, so that the death of that table too leaves it
+// offered again (or its stake given back), never forfeited.
+TEST_F(CLoopbackCasinoTest, ARestoredPlayWhoseTableDiesBeforeItsSecondStepIsOfferedAgain)
+{
+    GTEST_SKIP() << "the restoring table deletes the stored play when the replay ends (WaitForReconnectEnd) and "
+                    "keeps no open play stored in restore mode, so until the play's next change its booked stake "
+                    "dies with the table: neither offered again nor given back";
+    const long player = MakeAccount("kia", "ada-Pw-1", "Kia", kStartCash);
+    ASSERT_NE(player, 0);
+    const long tableId = kVideoPoker.game * 1000 + 71;
+    TPlayerPlan plans[2] = {
+        { &kVideoPoker, "kia", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+        { &kVideoPoker, "kia", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+    };
+    plans[0].holdsOpen = true;
+    // The second plan's process is never sent on its way.
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const TLife life { &kVideoPoker, "kia", "ada-Pw-1", static_cast<unsigned long>(player), tableId, 0 };
+    const pid_t restorer = fork();
+    ASSERT_GE(restorer, 0);
+    if (restorer == 0) {
+        close(ends[1]);
+        _exit(HoldRestoredPlay(ends[0], life));
+    }
+    close(ends[0]);
+
+    CProcessManagerPeer manager;
+    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    auto tables = std::make_shared<CPeerTables>();
+    const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
+    ASSERT_NE(loopback, nullptr);
+    ASSERT_TRUE(tables->AddGame(kVideoPoker.game, kVideoPoker.code, loopback->seats));
+    TTableProcessSetup setup = ManagedSetup(manager, "");
+    setup.drawSeed = 20261218;
+    tables->SetManager(&manager);
+    tables->RunTablesInProcesses(setup, false);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    const long port = user.Port();
+    ASSERT_TRUE(players.Go(0, port));
+    const size_t logStart = xReadCashLog().size();
+
+    pid_t first = 0;
+    pid_t restoring = 0;
+    bool returned = false;
+    bool storeGone = false;
+    TClock::time_point restoredSeen {};
+    int restorerExit = -2;
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until;) {
+        user.Pass();
+        manager.Pass();
+        players.Reap();
+        const CTableProcess* process = tables->ProcessOf(tableId);
+        // The deal held open and stored: its table dies.
+        if (!first && process && std::filesystem::exists(OpenPlayMark("kia"))
+            && xStoredRoundWhole(static_cast<unsigned long>(player))) {
+            first = process->Pid();
+            ASSERT_EQ(kill(first, SIGKILL), 0);
+        }
+        // Offered once his client has gone: he comes back for it.
+        if (first && !returned && players.Ended(0) && !user.Busy()
+            && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId) {
+            const long sent = port;
+            ASSERT_EQ(write(ends[1], &sent, sizeof(sent)), static_cast<ssize_t>(sizeof(sent)));
+            returned = true;
+        }
+        // The replay is over and the deal waits for its draw: the
+        // restoring table dies too, once it has dealt with the replay's end
+        // (a table that drops the store shows it; else after a while).
+        if (returned && !restoring && process && process->Pid() != first && std::filesystem::exists("kia.restored")) {
+            if (restoredSeen == TClock::time_point {})
+                restoredSeen = TClock::now();
+            storeGone = storeGone || StoredRound(player) == 0;
+            if (storeGone || TClock::now() - restoredSeen > std::chrono::seconds(5)) {
+                restoring = process->Pid();
+                ASSERT_EQ(kill(restoring, SIGKILL), 0);
+            }
+        }
+        int status = 0;
+        if (restorerExit == -2 && waitpid(restorer, &status, WNOHANG) == restorer)
+            restorerExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // Done once the second table is gone and his client with it.
+        const std::vector<std::string>& heard = manager.Received();
+        const long endings
+            = std::count(heard.begin(), heard.end(), std::to_string(tableId) + " ended");
+        if (restoring && restorerExit != -2 && endings >= 2 && !user.Busy())
+            break;
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    close(ends[1]);
+    if (restorerExit == -2) {
+        kill(restorer, SIGKILL);
+        waitpid(restorer, nullptr, 0);
+    }
+    ASSERT_NE(first, 0) << "the deal was never held open and stored";
+    ASSERT_TRUE(returned) << "the held deal was never offered" << ::testing::PrintToString(manager.Received());
+    ASSERT_NE(restoring, 0) << "the restore never ended its replay (the restorer stopped at " << restorerExit << ")";
+    EXPECT_EQ(restorerExit, 0) << "where the returning client stopped";
+    EXPECT_FALSE(storeGone) << "the restored deal, still open, was no longer stored";
+    // Its stake: offered again, or given back.
+    const std::vector<TCashLogRecord> staked = Bookings(player, logStart, 1);
+    const std::vector<TCashLogRecord> credited = Bookings(player, logStart, 0);
+    ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+    const bool offeredAgain = manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
+        && xStoredRoundWhole(static_cast<unsigned long>(player));
+    const bool givenBack = credited.size() == 1 && credited[0].amountCents == staked[0].amountCents;
+    EXPECT_TRUE(offeredAgain || givenBack) << "the deal's stake of " << staked[0].amountCents
+                                           << " cents is neither offered again nor given back"
+                                           << ::testing::PrintToString(manager.Received())
+                                           << ::testing::PrintToString(xCashLogTexts());
+    user.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, CMoneyCrashCampaignTest,
