@@ -81,6 +81,9 @@ bool xReadMoneyJournal(const std::string& text, std::vector<TMoneyRound>& rounds
             if (b != last.stakeCents)
                 return fail("offers the round with a stake that is not its own");
             ++last.offered;
+            // The restore goes on from the play as it was stored: a second
+            // step asked before it never reached that table.
+            last.secondStep = false;
         } else if (kind == "F" && words.size() == 1 && last.offered) {
             last.finished = true;
         } else if (kind == "X" && words.size() == 1 && last.offered) {
@@ -220,11 +223,12 @@ std::vector<std::string> xCheckMoneyRounds(const std::vector<TCashRecord>& recor
         if (round.refused) {
             faults.push_back(Round(r) + " was refused its restore and its stake was never given back");
             figures.lostCents += round.stakeCents;
-        } else if (!round.finished && game.playerEndsPlay && !round.secondStep && !round.offered) {
-            // Its table could not have ended it, and it was never offered:
+        } else if (!round.finished && game.playerEndsPlay && !round.secondStep) {
+            // No table could have ended it (its second step was never asked,
+            // or not since its last restore), and nothing is left stored:
             // the stake is gone with the play.
-            faults.push_back(Round(r) + " kept its stake though its second step was never asked and it was never "
-                                        "offered for a restore");
+            faults.push_back(Round(r) + " kept its stake though its second step was never asked"
+                + (round.offered ? std::string(" since its last restore") : std::string()));
             figures.lostCents += round.stakeCents;
         } else if (!round.finished) {
             ++figures.unseen;

@@ -14,7 +14,8 @@
 //   S <stake in cents> <cash log size in bytes>   a round staked: the line is
 //                                                 written before the bet goes
 //   D                                             the last round's second step
-//                                                 asked (a draw, a second spin)
+//                                                 asked (a draw, a second spin);
+//                                                 an offer after it undoes it
 //   R                                             the last round's result seen
 //   O <table id> <stake in cents>                 a stored round offered at login
 //   F                                             the restored round's result seen

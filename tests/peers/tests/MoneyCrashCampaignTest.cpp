@@ -47,7 +47,8 @@ void Pump(CCommRemoteClient& link);
 bool Await(CCommRemoteClient& link, CCommNode& node, const char* item, const std::function<void(CKCBL&)>& read);
 std::string Granted(CKCBL& packet);
 long Number(const std::string& line, const std::string& key);
-int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::string& ticket);
+long TurnSeat(const std::string& line, unsigned long id);
+long StoredSeat(const std::string& line, unsigned long id);
 } // namespace loopback
 
 namespace {
@@ -178,6 +179,80 @@ int RestoreTicket(CCommRemoteClient& link, CCommNode& info, std::string* ticket)
     return 0;
 }
 
+// He takes his restored round up at its table with the restore's ticket,
+// as the loopback casino's returning player does (the replay, then what it
+// last asked of him, then on to his result); each second step of a play is
+// journaled before it goes. 0 once his result came, 65 when the table could
+// not take the round up, else the step that failed.
+int PlayRestoredRound(CCommRemoteClient& link, const TLife& life, long tableId, const std::string& ticket)
+{
+    const TGameScript& game = *life.game;
+    CScriptedTableClient table(game.code, tableId);
+    if (!table.Open() || !table.OpenReconnect(life.id))
+        return 60;
+    if (!table.Send(table.alloc,
+            [&](CCommNode& node) { return xAddTimeDiffRequest(node, life.id, ticket.c_str(), nullptr) != 0; }))
+        return 61;
+    TRoundState round;
+    round.id = life.id;
+    bool rejoined = false;
+    bool replayed = false;
+    TRequests pending;
+    const auto Send = [&](const TRequests& requests) {
+        if (game.plays && !requests.empty())
+            Append("D");
+        for (const auto& [chunk, items] : requests)
+            if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), life.id, round.seat, items))
+                return false;
+        return true;
+    };
+    for (const TClock::time_point until = TClock::now() + kPatience; TClock::now() < until;) {
+        Pump(link);
+        if (!link.IsConnected())
+            return 62;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 63;
+                if (!table.RequestReconnect(life.id))
+                    return 64;
+            }
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 65;
+                rejoined = true;
+            }
+            long seat = TurnSeat(body, life.id);
+            if (seat < 0 && line.rfind("reconnect: PlayerSeats", 0) == 0)
+                seat = StoredSeat(body, life.id);
+            if (seat >= 0)
+                round.seat = seat;
+            if (line.rfind("reconnect: ", 0) == 0 && round.seat >= 0) {
+                TRequests asked = game.answer(body, round);
+                if (!asked.empty())
+                    pending = asked;
+            }
+            if (line == "reconnect: ReconnectEnd") {
+                replayed = true;
+                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                    return 69;
+                if (!Send(pending))
+                    return 67;
+            }
+            if (!rejoined || round.seat < 0 || line.rfind("table: ", 0) != 0)
+                continue;
+            if (Has(body, std::string("{PlayerData ") + game.resultChunk + " ")
+                && Has(body, " " + std::to_string(life.id) + " " + std::to_string(round.seat) + ":")
+                && (!game.resultHolds || Has(body, game.resultHolds)))
+                return replayed ? 0 : 66;
+            if (!Send(game.answer(body, round)))
+                return 67;
+        }
+    }
+    return 68;
+}
+
 // One client's life: he logs in; a round stored for him is offered, taken
 // up and played to its result (his life then ends); else he opens the
 // table and plays his rounds, each staked in the journal before its bet
@@ -203,8 +278,7 @@ int RunLife(int portPipe, const TLife& life)
             Append("X");
             return kLifeRestored;
         }
-        TPlayerPlan plan { life.game, life.name, life.password, "", life.id, false, false, offered };
-        const int played = PlayRestored(*link, plan, ticket);
+        const int played = PlayRestoredRound(*link, life, offered, ticket);
         // 65: the restoring table could not take the round up, and
         // settled it by the game's rule.
         if (played == 0)
