@@ -124,8 +124,9 @@ int RunMoneyRoad(const TOptions& options)
         return 2;
     }
     ::setenv("CRASH_KILLS", std::to_string(options.kills).c_str(), 1);
-    if (options.seeded)
-        ::setenv("CRASH_SEED", std::to_string(options.seed).c_str(), 1);
+    // A run by hand draws its seed, as the play-for-fun road does; the
+    // tests' short run keeps its own.
+    ::setenv("CRASH_SEED", std::to_string(options.seeded ? options.seed : std::random_device {}()).c_str(), 1);
     if (options.leastGiven)
         ::setenv("CRASH_LEAST_MS", std::to_string(options.leastMs).c_str(), 1);
     if (options.mostGiven)

@@ -11,7 +11,7 @@
 // start plus every booking.
 //
 // A short run of each game is part of the tests. The long run is by hand:
-//   CRASH_KILLS=200 [CRASH_SEED=N] [CRASH_LEAST_MS=300 CRASH_MOST_MS=15000]
+//   CRASH_KILLS=200 CRASH_SEED=N [CRASH_LEAST_MS=300 CRASH_MOST_MS=15000]
 //   build/tests/peers_tests --gtest_filter='Games/CMoneyCrashCampaignTest.*/blackjack'
 // (tools/crashcampaign's `--road money` runs it so).
 #include <gtest/gtest.h>
@@ -623,8 +623,10 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     const long leastMs = EnvNumber("CRASH_LEAST_MS", 300);
     const long mostMs = EnvNumber("CRASH_MOST_MS", 15000);
     ASSERT_GT(mostMs, leastMs);
+    // The short run of the tests kills at the same picks each time (the
+    // moments still fall where the machine's pace puts them).
     const unsigned long long seed
-        = std::getenv("CRASH_SEED") ? std::strtoull(std::getenv("CRASH_SEED"), nullptr, 10) : std::random_device {}();
+        = std::getenv("CRASH_SEED") ? std::strtoull(std::getenv("CRASH_SEED"), nullptr, 10) : 20261218ULL;
     std::printf("moneycampaign: %s, %ld kills, seed %llu (replay with CRASH_SEED=%llu)\n", game.name, kills, seed, seed);
     std::fflush(stdout);
     std::mt19937_64 random(seed);
