@@ -976,6 +976,149 @@ TEST_F(CLoopbackCasinoTest, ARestoredPlayWhoseTableDiesBeforeItsSecondStepIsOffe
     user.Stop();
 }
 
+// A client in a process of its own, sent on its way with the port.
+struct TClientProcess {
+    pid_t pid = -1;
+    int go = -1;
+    int exit = -2;
+
+    bool Start(const std::function<int(int)>& body)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            close(ends[1]);
+            _exit(body(ends[0]));
+        }
+        close(ends[0]);
+        go = ends[1];
+        return pid > 0;
+    }
+    bool Go(long port)
+    {
+        const bool sent = write(go, &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port));
+        close(go);
+        go = -1;
+        return sent;
+    }
+    bool Ended()
+    {
+        int status = 0;
+        if (exit == -2 && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+            exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exit != -2;
+    }
+    ~TClientProcess()
+    {
+        if (go >= 0)
+            close(go);
+        if (pid > 0 && !Ended()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Found by the campaign (blackjack, a client killed right after his restore
+// was granted): the round a returning player was granted the restore of,
+// and whose restoring table never took it up (his client went before it
+// came there), stays stored and is offered at his next login again; it is
+// neither lost to him nor left to block his later stores.
+TEST_F(CLoopbackCasinoTest, ARoundWhoseRestoreIsNeverTakenUpIsOfferedAgain)
+{
+    const long player = MakeAccount("kib", "ada-Pw-1", "Kib", kStartCash);
+    ASSERT_NE(player, 0);
+    const long tableId = kBlackjack.game * 1000 + 72;
+    TPlayerPlan plans[2] = {
+        { &kBlackjack, "kib", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+        { &kBlackjack, "kib", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+    };
+    plans[0].vanishes = true;
+    // The second plan's process is never sent on its way.
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+    const TLife life { &kBlackjack, "kib", "ada-Pw-1", static_cast<unsigned long>(player), tableId, 0 };
+    // He takes the restore's ticket and goes before he comes to the table.
+    TClientProcess taker;
+    ASSERT_TRUE(taker.Start([&](int portPipe) {
+        std::unique_ptr<CCommRemoteClient> link;
+        CCommNode info;
+        long offered = 0;
+        double amount = 0;
+        std::string ticket;
+        if (const int step = LogIn(portPipe, life, link, info))
+            return step;
+        if (const int step = OfferedRound(*link, info, &offered, &amount))
+            return step;
+        if (offered != tableId)
+            return 32;
+        if (const int step = RestoreTicket(*link, info, &ticket))
+            return step;
+        return ticket.empty() ? 35 : 0;
+    }));
+    // He logs in once more: his round is offered again.
+    TClientProcess returner;
+    ASSERT_TRUE(returner.Start([&](int portPipe) {
+        std::unique_ptr<CCommRemoteClient> link;
+        CCommNode info;
+        long offered = 0;
+        double amount = 0;
+        if (const int step = LogIn(portPipe, life, link, info))
+            return step;
+        if (const int step = OfferedRound(*link, info, &offered, &amount))
+            return step;
+        return offered == tableId && amount == 10.0 ? 0 : 88;
+    }));
+
+    CProcessManagerPeer manager;
+    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    TTableProcessSetup setup = ManagedSetup(manager, "Ac Kd 5h 9s Tc 6d 9h 8s");
+    setup.drawSeed = 20261218;
+    setup.idleSeconds = 3;
+    tables->SetManager(&manager);
+    tables->RunTablesInProcesses(setup, false);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    const long port = user.Port();
+    ASSERT_TRUE(players.Go(0, port));
+    const std::string ended = std::to_string(tableId) + " ended";
+    bool took = false;
+    bool returned = false;
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !returner.Ended();) {
+        user.Pass();
+        manager.Pass();
+        players.Reap();
+        if (!took && players.Ended(0) && !user.Busy() && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
+            && xStoredRoundWhole(static_cast<unsigned long>(player))) {
+            ASSERT_TRUE(taker.Go(port));
+            took = true;
+        }
+        // Once he has gone and the table that was to restore his round has
+        // ended with it.
+        const std::vector<std::string>& heard = manager.Received();
+        if (took && !returned && taker.Ended() && !user.Busy() && std::count(heard.begin(), heard.end(), ended) >= 2) {
+            ASSERT_TRUE(returner.Go(port));
+            returned = true;
+        }
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    EXPECT_EQ(players.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+    ASSERT_TRUE(took) << "the round was never stored" << ::testing::PrintToString(manager.Received());
+    EXPECT_EQ(taker.exit, 0) << "where the client that took the ticket stopped";
+    ASSERT_TRUE(returned) << "the restoring table never ended" << ::testing::PrintToString(manager.Received());
+    EXPECT_EQ(returner.exit, 0) << "88: his round was not offered again"
+                                << ::testing::PrintToString(manager.Received());
+    EXPECT_EQ(StoredRound(player), 1) << "the round is no longer stored";
+    EXPECT_TRUE(Settlements(player, 0).size() == 1) << ::testing::PrintToString(xCashLogTexts());
+    user.Stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, CMoneyCrashCampaignTest,
     ::testing::Values(TCampaignCase { &kBlackjack, kFullShoe }, TCampaignCase { &kCaribbeanStud, kFullShoe },
         TCampaignCase { &kPaigow, kFullShoe }, TCampaignCase { &kMiniBaccarat, nullptr },
