@@ -121,8 +121,8 @@ std::vector<std::string> xCheckMoneyRounds(const std::vector<TCashRecord>& recor
     for (size_t i = 0; i < records.size(); ++i) {
         const TCashRecord& record = records[i];
         if (record.userId != userId) {
-            faults.push_back("booking " + std::to_string(i) + " is of another player (" + std::to_string(record.userId)
-                + ")");
+            faults.push_back(
+                "booking " + std::to_string(i) + " is of another player (" + std::to_string(record.userId) + ")");
             continue;
         }
         const uint64_t at = i < recordOffsets.size() ? recordOffsets[i] : 0;
@@ -152,7 +152,8 @@ std::vector<std::string> xCheckMoneyRounds(const std::vector<TCashRecord>& recor
                 + std::to_string(game.stakeCents));
         if (!game.stakeFirst) {
             if (!staked.empty() || !credited.empty()) {
-                faults.push_back(Round(r) + " has a stake or a credit booked apart in a game that settles a round whole");
+                faults.push_back(
+                    Round(r) + " has a stake or a credit booked apart in a game that settles a round whole");
                 for (const TCashRecord* record : staked)
                     figures.doubledCents += record->amountCents;
                 for (const TCashRecord* record : credited)
@@ -174,8 +175,8 @@ std::vector<std::string> xCheckMoneyRounds(const std::vector<TCashRecord>& recor
                     faults.push_back(Round(r) + " takes a stake of " + std::to_string(first.amountCents)
                         + " cents for a bet of " + std::to_string(round.stakeCents));
                 if (!Contains(game.winCents, first.winCents))
-                    faults.push_back(Round(r) + " pays " + std::to_string(first.winCents)
-                        + " cents, which no outcome of it pays");
+                    faults.push_back(
+                        Round(r) + " pays " + std::to_string(first.winCents) + " cents, which no outcome of it pays");
             }
             continue;
         }

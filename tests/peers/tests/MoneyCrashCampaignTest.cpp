@@ -2,10 +2,9 @@
 // casino played by a scripted client, while the campaign kills, at random
 // moments (seeded; the seed is printed), the client, the table process
 // (also right after the client, while it stores his round), or the casino's
-// side (its user process with the relay and the process manager) and starts what it killed again, as a player and a casino would:
-// the client logs in again, takes up the round stored for him and plays on.
-// At the end every round the client staked is checked against its own
-// stretch of the cash log (MoneyLedger.h): a finished round booked exactly
+// side (its user process with the relay and the process manager) and starts what it killed again, as a player and a
+// casino would: the client logs in again, takes up the round stored for him and plays on. At the end every round the
+// client staked is checked against its own stretch of the cash log (MoneyLedger.h): a finished round booked exactly
 // once, each win a pay of the game, each stake of an interrupted play
 // played out or given back; nothing stays stored, and the account is the
 // start plus every booking.
@@ -85,7 +84,7 @@ void Append(const std::string& line)
 
 long long LogSize()
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat("offline.log", &info) == 0 ? static_cast<long long>(info.st_size) : 0;
 }
 
@@ -147,7 +146,7 @@ int LogIn(int portPipe, const TLife& life, std::unique_ptr<CCommRemoteClient>& l
     if (!(info.SendInit() && info.NewItem("Login", KSTRING, life.name, KSTRING, life.password, KEND)
             && info.SendVIVUPacket()))
         return 14;
-    return Await(*link, info, "Success", [](CKCBL&) { }) ? 0 : 15;
+    return Await(*link, info, "Success", [](CKCBL&) {}) ? 0 : 15;
 }
 
 // The round stored for him, as his login offers it (table 0: none), and
@@ -235,7 +234,8 @@ int PlayRestoredRound(CCommRemoteClient& link, const TLife& life, long tableId, 
             }
             if (line == "reconnect: ReconnectEnd") {
                 replayed = true;
-                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                if (!table.Send(
+                        table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
                     return 69;
                 if (!Send(pending))
                     return 67;
@@ -424,8 +424,8 @@ volatile sig_atomic_t s_casinoStop = 0;
 // its port, then the pid of the table's process and whether a client is
 // linked, each time they change; it ends on SIGTERM or when the campaign
 // has gone.
-[[noreturn]] void RunCasino(TTableProcessSetup setup, const TGameScript& game, long tableId, unsigned long player,
-    pid_t campaign)
+[[noreturn]] void RunCasino(
+    TTableProcessSetup setup, const TGameScript& game, long tableId, unsigned long player, pid_t campaign)
 {
     signal(SIGTERM, [](int) { s_casinoStop = 1; });
     {
@@ -451,8 +451,8 @@ volatile sig_atomic_t s_casinoStop = 0;
             user.Pass();
             manager.Pass();
             const CTableProcess* process = tables->ProcessOf(tableId);
-            const std::string now = std::to_string(process ? process->Pid() : 0) + " " + (user.Busy() ? "1" : "0")
-                + " " + std::to_string(tables->OpenTables()) + "\n";
+            const std::string now = std::to_string(process ? process->Pid() : 0) + " " + (user.Busy() ? "1" : "0") + " "
+                + std::to_string(tables->OpenTables()) + "\n";
             if (now != state)
                 WriteWhole(kCasinoState, state = now);
             FakeClock::Advance(5);
@@ -519,9 +519,8 @@ public:
                 const size_t close = text.rfind(')');
                 char state = 0;
                 long parent = 0;
-                if (close != std::string::npos
-                    && std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == self
-                    && state != 'Z')
+                if (close != std::string::npos && std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) == 2
+                    && parent == self && state != 'Z')
                     found.push_back(pid);
             }
             closedir(proc);
@@ -627,7 +626,8 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     // moments still fall where the machine's pace puts them).
     const unsigned long long seed
         = std::getenv("CRASH_SEED") ? std::strtoull(std::getenv("CRASH_SEED"), nullptr, 10) : 20261218ULL;
-    std::printf("moneycampaign: %s, %ld kills, seed %llu (replay with CRASH_SEED=%llu)\n", game.name, kills, seed, seed);
+    std::printf(
+        "moneycampaign: %s, %ld kills, seed %llu (replay with CRASH_SEED=%llu)\n", game.name, kills, seed, seed);
     std::fflush(stdout);
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<long> wait(leastMs, mostMs);
@@ -791,14 +791,15 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     EXPECT_EQ(StoredRound(player), 0) << "a round is still stored (-1: the database does not read)";
     const int64_t balance = Cents(xTestUserCash(static_cast<unsigned long>(player)));
     const int64_t off = balance - (Cents(kCampaignCash) + xCashLogChange(records, static_cast<int32_t>(player)));
-    std::printf("moneycampaign: %s: %ld kills (client %ld, table %ld, casino %ld, table while storing %ld), %ld clients, %ld rounds staked, "
+    std::printf("moneycampaign: %s: %ld kills (client %ld, table %ld, casino %ld, table while storing %ld), %ld "
+                "clients, %ld rounds staked, "
                 "%ld finished, %ld booked, %ld offered for a restore, %ld refunded, %zu bookings, %lld cents doubled, "
                 "%lld cents lost, %lld cents off the bookings, %ld stakes (%lld cents) of plays whose outcome "
                 "the player never saw, seed %llu\n",
-        game.name, kills, killedClients, killedTables, killedCasinos, killedStores, lives, figures.rounds, figures.finished,
-        figures.booked, figures.offered, figures.refunded, records.size(), static_cast<long long>(figures.doubledCents),
-        static_cast<long long>(figures.lostCents), static_cast<long long>(off), figures.unseen,
-        static_cast<long long>(figures.unseenCents), seed);
+        game.name, kills, killedClients, killedTables, killedCasinos, killedStores, lives, figures.rounds,
+        figures.finished, figures.booked, figures.offered, figures.refunded, records.size(),
+        static_cast<long long>(figures.doubledCents), static_cast<long long>(figures.lostCents),
+        static_cast<long long>(off), figures.unseen, static_cast<long long>(figures.unseenCents), seed);
     std::fflush(stdout);
     EXPECT_EQ(off, 0) << "the balance is off the start and the bookings";
     EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults)
@@ -845,7 +846,8 @@ int HoldRestoredPlay(int portPipe, const TLife& life)
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer") && Number(body, "Answer") != 1)
                 return 65;
             if (line == "reconnect: ReconnectEnd") {
-                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                if (!table.Send(
+                        table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
                     return 69;
                 if (std::FILE* mark = std::fopen((std::string(life.name) + ".restored").c_str(), "w"))
                     std::fclose(mark);
@@ -945,8 +947,7 @@ TEST_F(CLoopbackCasinoTest, ARestoredPlayWhoseTableDiesBeforeItsSecondStepIsOffe
             restorerExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         // Done once the second table is gone and his client with it.
         const std::vector<std::string>& heard = manager.Received();
-        const long endings
-            = std::count(heard.begin(), heard.end(), std::to_string(tableId) + " ended");
+        const long endings = std::count(heard.begin(), heard.end(), std::to_string(tableId) + " ended");
         if (restoring && restorerExit != -2 && endings >= 2 && !user.Busy())
             break;
         FakeClock::Advance(5);
@@ -969,10 +970,9 @@ TEST_F(CLoopbackCasinoTest, ARestoredPlayWhoseTableDiesBeforeItsSecondStepIsOffe
     const bool offeredAgain = manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
         && xStoredRoundWhole(static_cast<unsigned long>(player));
     const bool givenBack = credited.size() == 1 && credited[0].amountCents == staked[0].amountCents;
-    EXPECT_TRUE(offeredAgain || givenBack) << "the deal's stake of " << staked[0].amountCents
-                                           << " cents is neither offered again nor given back"
-                                           << ::testing::PrintToString(manager.Received())
-                                           << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_TRUE(offeredAgain || givenBack)
+        << "the deal's stake of " << staked[0].amountCents << " cents is neither offered again nor given back"
+        << ::testing::PrintToString(manager.Received()) << ::testing::PrintToString(xCashLogTexts());
     user.Stop();
 }
 
@@ -1089,11 +1089,13 @@ TEST_F(CLoopbackCasinoTest, ARoundWhoseRestoreIsNeverTakenUpIsOfferedAgain)
     const std::string ended = std::to_string(tableId) + " ended";
     bool took = false;
     bool returned = false;
-    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !returner.Ended();) {
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+         TClock::now() < until && !returner.Ended();) {
         user.Pass();
         manager.Pass();
         players.Reap();
-        if (!took && players.Ended(0) && !user.Busy() && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
+        if (!took && players.Ended(0) && !user.Busy()
+            && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
             && xStoredRoundWhole(static_cast<unsigned long>(player))) {
             ASSERT_TRUE(taker.Go(port));
             took = true;
@@ -1121,10 +1123,10 @@ TEST_F(CLoopbackCasinoTest, ARoundWhoseRestoreIsNeverTakenUpIsOfferedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Games, CMoneyCrashCampaignTest,
     ::testing::Values(TCampaignCase { &kBlackjack, kFullShoe }, TCampaignCase { &kCaribbeanStud, kFullShoe },
-        TCampaignCase { &kPaigow, kFullShoe }, TCampaignCase { &kMiniBaccarat, nullptr },
-        TCampaignCase { &kCraps, "" }, TCampaignCase { &kRoulette, "" }, TCampaignCase { &kKeno, "" },
-        TCampaignCase { &kSlot, "" }, TCampaignCase { &kFourReelSlot, "" }, TCampaignCase { &kPirateSlot, "" },
-        TCampaignCase { &kVideoPoker, "" }, TCampaignCase { &kPokerReels, "" }),
+        TCampaignCase { &kPaigow, kFullShoe }, TCampaignCase { &kMiniBaccarat, nullptr }, TCampaignCase { &kCraps, "" },
+        TCampaignCase { &kRoulette, "" }, TCampaignCase { &kKeno, "" }, TCampaignCase { &kSlot, "" },
+        TCampaignCase { &kFourReelSlot, "" }, TCampaignCase { &kPirateSlot, "" }, TCampaignCase { &kVideoPoker, "" },
+        TCampaignCase { &kPokerReels, "" }),
     [](const ::testing::TestParamInfo<TCampaignCase>& info) {
         std::string name;
         for (const char* c = info.param.game->name; *c; ++c)
