@@ -590,12 +590,17 @@ protected:
     // table (so that he finds his round stored, or nothing left open).
     pid_t StartLife(const TLife& life)
     {
-        for (const TClock::time_point until = TClock::now() + std::chrono::seconds(60); TClock::now() < until;) {
+        bool idle = false;
+        for (const TClock::time_point until = TClock::now() + std::chrono::seconds(30);
+             !idle && TClock::now() < until;) {
             const TState state = State();
-            if (!state.busy && state.open == 0 && state.table == 0)
-                break;
-            poll(nullptr, 0, 20);
+            idle = !state.busy && state.open == 0 && state.table == 0;
+            if (!idle)
+                poll(nullptr, 0, 20);
         }
+        // A link that outlives its client keeps every later login unserved.
+        if (!idle)
+            Fault("the casino's side still held a client's link or his table 30 s after he had gone");
         int ends[2];
         if (pipe(ends) != 0)
             return -1;
@@ -611,8 +616,17 @@ protected:
         return sent ? pid : -1;
     }
 
+    // A fault is told at once, so that a long run names its moment, and
+    // listed at the end.
+    void Fault(const std::string& fault)
+    {
+        std::fprintf(stderr, "moneycampaign: %s\n", fault.c_str());
+        m_faults.push_back(fault);
+    }
+
     CChildren m_children;
     long m_port = 0;
+    std::vector<std::string> m_faults;
 };
 
 TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
@@ -647,7 +661,6 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
 
     pid_t casino = StartCasino(setup, game, tableId, static_cast<unsigned long>(player));
     ASSERT_GT(casino, 0) << "the casino's side did not start";
-    std::vector<std::string> faults;
     long killedClients = 0;
     long killedTables = 0;
     long killedCasinos = 0;
@@ -661,7 +674,7 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
             if (client > 0) {
                 const int exit = m_children.Exit(client);
                 if (exit != kLifePlayed && exit != kLifeRestored)
-                    faults.push_back("kill " + std::to_string(number) + ": a client stopped by himself at step "
+                    Fault("kill " + std::to_string(number) + ": a client stopped by himself at step "
                         + std::to_string(exit));
             }
             client = StartLife(life);
@@ -690,7 +703,7 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
             ++killedTables;
             // His user process closes his link, wherever he stood.
             if (!m_children.Await(client, kNoticeTime)) {
-                faults.push_back(at + ": the client did not leave within 30 s after his table process died");
+                Fault(at + ": the client did not leave within 30 s after his table process died");
                 ::kill(client, SIGKILL);
                 m_children.Await(client, kNoticeTime);
             }
@@ -702,7 +715,7 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
             ++killedCasinos;
             m_children.Await(casino, kNoticeTime);
             if (!m_children.Await(client, kNoticeTime)) {
-                faults.push_back(at + ": the client did not leave within 30 s after the casino's side died");
+                Fault(at + ": the client did not leave within 30 s after the casino's side died");
                 ::kill(client, SIGKILL);
                 m_children.Await(client, kNoticeTime);
             }
@@ -712,7 +725,7 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
                 poll(nullptr, 0, 20);
             }
             for (pid_t left : CChildren::Running()) {
-                faults.push_back(at + ": a table process of the dead casino's side still ran after 60 s");
+                Fault(at + ": a table process of the dead casino's side still ran after 60 s");
                 ::kill(left, SIGKILL);
                 m_children.Await(left, kNoticeTime);
             }
@@ -737,13 +750,13 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     // After the last kill: clients until one has played his rounds to their
     // end (the first takes up a round stored for him).
     bool played = false;
-    for (int last = 0; last < 3 && !played; ++last) {
-        m_children.Await(client, std::chrono::seconds(240));
+    for (int last = 0; last < 2 && !played; ++last) {
+        m_children.Await(client, kNoticeTime);
         client = StartLife(life);
         ++lives;
         ASSERT_GT(client, 0);
-        if (!m_children.Await(client, std::chrono::seconds(240))) {
-            faults.push_back("a client after the last kill did not end his rounds within 240 s");
+        if (!m_children.Await(client, std::chrono::seconds(100))) {
+            Fault("a client after the last kill did not end his rounds within 100 s");
             ::kill(client, SIGKILL);
             m_children.Await(client, kNoticeTime);
             break;
@@ -751,7 +764,7 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
         const int exit = m_children.Exit(client);
         played = exit == kLifePlayed;
         if (exit != kLifePlayed && exit != kLifeRestored)
-            faults.push_back("a client after the last kill stopped at step " + std::to_string(exit));
+            Fault("a client after the last kill stopped at step " + std::to_string(exit));
     }
     EXPECT_TRUE(played) << "no client after the last kill played his rounds";
     // The casino's side ends as it would: its tables close.
@@ -785,9 +798,9 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
     TMoneyFigures figures;
     for (const std::string& fault :
         xCheckMoneyRounds(records, xCashLogOffsets(records), static_cast<int32_t>(player), money, rounds, figures))
-        faults.push_back(fault);
+        Fault(fault);
     for (const std::string& problem : xDatabaseFileProblems("."))
-        faults.push_back(problem);
+        Fault(problem);
     EXPECT_EQ(StoredRound(player), 0) << "a round is still stored (-1: the database does not read)";
     const int64_t balance = Cents(xTestUserCash(static_cast<unsigned long>(player)));
     const int64_t off = balance - (Cents(kCampaignCash) + xCashLogChange(records, static_cast<int32_t>(player)));
@@ -802,8 +815,8 @@ TEST_P(CMoneyCrashCampaignTest, KillsAtRandomMomentsLoseAndDoubleNothing)
         static_cast<long long>(off), figures.unseen, static_cast<long long>(figures.unseenCents), seed);
     std::fflush(stdout);
     EXPECT_EQ(off, 0) << "the balance is off the start and the bookings";
-    EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults)
-                                << ::testing::PrintToString(xCashLogTexts()) << ReadText(kJournal);
+    EXPECT_TRUE(m_faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(m_faults)
+                                  << ::testing::PrintToString(xCashLogTexts()) << ReadText(kJournal);
     EXPECT_GT(figures.finished, 0) << "no round was played to its result";
 }
 
