@@ -168,7 +168,10 @@ bool CUserJournal::Replay(CLockedFile& users, CLockedFile* cashLog)
         }
     }
     m_generation = generation;
-    return Checkpoint(users, cashLog);
+    // The cash log opened here for the entries holds the lock of a holder
+    // alone until it closes: the checkpoint must use it, not open it again
+    // (a second open would wait for this one for ever).
+    return Checkpoint(users, cashLog ? cashLog : (ownLog.IsOpen() ? &ownLog : nullptr));
 }
 
 bool CUserJournal::Commit(CLockedFile& users, CLockedFile* cashLog, uint32_t index, const uint8_t* record,

@@ -339,7 +339,7 @@ bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
             m_up->AddTableTicket(node, table);
         node->SendVIVUPacket();
         if (restored)
-            manager->Forget(player);
+            manager->Restoring(player, table);
         m_up->SetUnfinishedGame(manager->AnyCrashed() ? 1 : 0);
         return true;
     }

@@ -61,12 +61,43 @@ void CProcessManagerPeer::TableGone(const CCommRemoteClient* link, long table)
     const std::set<unsigned long> announced = m_announcedBy[link];
     m_playersOf.erase(link);
     m_announcedBy.erase(link);
+    m_announcedAt.erase(link);
     for (unsigned long player : players) {
         if (announced.count(player) || m_crashed.count(player) || xStoredRoundTable(player) != table)
             continue;
         m_crashed[player] = table;
         m_received.push_back(std::to_string(table) + " OpenPlayStored " + std::to_string(player));
     }
+    // A restore that never took its round up leaves the round stored: it
+    // must not be lost to the player with the table that was to restore it.
+    for (auto entry = m_restoring.begin(); entry != m_restoring.end();) {
+        if (entry->second != link) {
+            ++entry;
+            continue;
+        }
+        const unsigned long player = entry->first;
+        entry = m_restoring.erase(entry);
+        if (m_crashed.count(player) || xStoredRoundTable(player) != table)
+            continue;
+        m_crashed[player] = table;
+        m_received.push_back(std::to_string(table) + " StoredRoundLeft " + std::to_string(player));
+    }
+}
+
+void CProcessManagerPeer::Restoring(unsigned long playerId, long table)
+{
+    m_crashed.erase(playerId);
+    // The restoring table announced itself while its process started: the
+    // latest link of that table.
+    const CCommRemoteClient* latest = nullptr;
+    long at = 0;
+    for (const auto& [link, id] : m_tableOf)
+        if (id == table && m_announcedAt[link] > at) {
+            at = m_announcedAt[link];
+            latest = link;
+        }
+    if (latest)
+        m_restoring[playerId] = latest;
 }
 
 void CProcessManagerPeer::Handle(CCommRemoteClient& link, const std::string& text)
@@ -74,6 +105,7 @@ void CProcessManagerPeer::Handle(CCommRemoteClient& link, const std::string& tex
     if (xPeerStartsWith(text, kAnnouncement)) {
         const long table = std::strtol(text.c_str() + std::char_traits<char>::length(kAnnouncement), nullptr, 10);
         m_tableOf[&link] = table;
+        m_announcedAt[&link] = ++m_announcements;
         m_received.push_back(std::to_string(table) + " TableProcessID");
         return;
     }

@@ -52,6 +52,16 @@ public:
     const std::map<unsigned long, long>& Crashed() const { return m_crashed; }
     // His stored round was taken up (or given up).
     void Forget(unsigned long playerId) { m_crashed.erase(playerId); }
+    // His stored round is being taken up by a table process of its own
+    // (its restore was granted): it is not offered meanwhile. Should that
+    // table's link go while the round still stands stored (he never came to
+    // it, or it died before the round went on), the round waits for him
+    // again ("<table> StoredRoundLeft <id>" among what came).
+    void Restoring(unsigned long playerId, long table);
+    // A manager started again learns from the casino's database which
+    // table holds a player's stored round, as a casino's manager keeps them
+    // across its own restarts.
+    void Remember(unsigned long playerId, long table) { m_crashed[playerId] = table; }
     // The seats the tables said their players took ("SeatTaken" with the
     // seat and the player's id), oldest first; taking them empties the list.
     struct TSeatTaken {
@@ -75,6 +85,11 @@ private:
     std::map<const CCommRemoteClient*, std::set<unsigned long>> m_playersOf;
     std::map<const CCommRemoteClient*, std::set<unsigned long>> m_announcedBy;
     std::map<unsigned long, long> m_crashed;
+    // The links in the order they announced their tables, and the link of
+    // the table taking each restored round up.
+    std::map<const CCommRemoteClient*, long> m_announcedAt;
+    long m_announcements = 0;
+    std::map<unsigned long, const CCommRemoteClient*> m_restoring;
     std::vector<std::string> m_received;
     std::vector<TSeatTaken> m_seats;
 };

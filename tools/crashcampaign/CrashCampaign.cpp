@@ -10,6 +10,13 @@
 //   crashcampaign --game blackjack --kills 500 --folder build/crash [--seed N]
 //                 [--player path/to/crashplayer_blackjack] [--stage build/stage]
 //                 [--least-ms 150] [--most-ms 2500]
+//
+// With --road money the campaign runs on the real-money road instead: the
+// loopback casino's client, table process and user process with its relay
+// and process manager, killed at random and started again, every round
+// checked against its own stretch of the cash log. That campaign lives with
+// the loopback casino's tests (peers_tests, CMoneyCrashCampaignTest); this
+// runs it in the folder for the game with the kills, seed and moments given.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,6 +55,9 @@ struct TOptions {
     std::string stage;
     long leastMs = 150;
     long mostMs = 2500;
+    bool leastGiven = false;
+    bool mostGiven = false;
+    std::string road = "fun";
 };
 
 bool ParseOptions(int argc, char** argv, TOptions& options)
@@ -68,15 +78,64 @@ bool ParseOptions(int argc, char** argv, TOptions& options)
             options.player = value;
         else if (key == "--stage")
             options.stage = value;
-        else if (key == "--least-ms")
+        else if (key == "--least-ms") {
             options.leastMs = std::strtol(value, nullptr, 10);
-        else if (key == "--most-ms")
+            options.leastGiven = true;
+        } else if (key == "--most-ms") {
             options.mostMs = std::strtol(value, nullptr, 10);
+            options.mostGiven = true;
+        } else if (key == "--road")
+            options.road = value;
         else
             return false;
     }
     return argc % 2 == 1 && !options.game.empty() && !options.folder.empty() && options.kills >= 0
-        && options.leastMs >= 0 && options.mostMs > options.leastMs;
+        && options.leastMs >= 0 && (options.road == "fun" || options.road == "money")
+        && (options.road == "money" || options.mostMs > options.leastMs);
+}
+
+// The real-money campaign of the game, run by the loopback casino's tests in
+// the folder; returns only when it cannot start.
+int RunMoneyRoad(const TOptions& options)
+{
+    // The games as the play-for-fun campaign names them, and as the
+    // loopback casino's tests do.
+    static const std::pair<const char*, const char*> kNames[] = { { "blackjack", "blackjack" },
+        { "caribbean", "caribbeanstud" }, { "paigow", "paigow" }, { "minibaccarat", "minibaccarat" },
+        { "roulette", "roulette" }, { "craps", "craps" }, { "keno", "keno" }, { "slot", "threereelslot" },
+        { "brimwave2", "pirateslot" }, { "videopoker", "videopoker" }, { "x3q", "fourreelslot" },
+        { "lumenslot", "pokerreels" } };
+    const char* name = nullptr;
+    for (const auto& [fun, money] : kNames)
+        if (options.game == fun)
+            name = money;
+    if (!name) {
+        std::fprintf(stderr, "crashcampaign: no game %s (games: %s)\n", options.game.c_str(), CRASH_GAMES);
+        return 2;
+    }
+    if (!fs::exists(PEERS_TESTS_PROGRAM)) {
+        std::fprintf(stderr, "crashcampaign: build %s first (the target peers_tests)\n", PEERS_TESTS_PROGRAM);
+        return 2;
+    }
+    std::error_code error;
+    fs::create_directories(options.folder, error);
+    if (::chdir(options.folder.c_str()) != 0) {
+        std::fprintf(stderr, "crashcampaign: the folder %s cannot be made\n", options.folder.c_str());
+        return 2;
+    }
+    ::setenv("CRASH_KILLS", std::to_string(options.kills).c_str(), 1);
+    // A run by hand draws its seed, as the play-for-fun road does; the
+    // tests' short run keeps its own.
+    ::setenv("CRASH_SEED", std::to_string(options.seeded ? options.seed : std::random_device {}()).c_str(), 1);
+    if (options.leastGiven)
+        ::setenv("CRASH_LEAST_MS", std::to_string(options.leastMs).c_str(), 1);
+    if (options.mostGiven)
+        ::setenv("CRASH_MOST_MS", std::to_string(options.mostMs).c_str(), 1);
+    std::string filter = std::string("--gtest_filter=Games/CMoneyCrashCampaignTest.*/") + name;
+    char* argv[] = { const_cast<char*>(PEERS_TESTS_PROGRAM), filter.data(), nullptr };
+    ::execv(argv[0], argv);
+    std::fprintf(stderr, "crashcampaign: %s does not start\n", PEERS_TESTS_PROGRAM);
+    return 2;
 }
 
 pid_t Start(const TOptions& options, const std::vector<std::string>& words)
@@ -188,9 +247,13 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
             "usage: crashcampaign --game <game> --folder <folder> [--kills N] [--seed N] [--player path]\n"
-            "                     [--stage folder] [--least-ms N] [--most-ms N]\ngames: %s\n",
+            "                     [--stage folder] [--least-ms N] [--most-ms N] [--road fun|money]\ngames: %s\n",
             CRASH_GAMES);
         return 2;
+    }
+    if (options.road == "money") {
+        options.folder = fs::absolute(options.folder).string();
+        return RunMoneyRoad(options);
     }
     if (options.player.empty())
         options.player = (self / ("crashplayer_" + options.game)).string();

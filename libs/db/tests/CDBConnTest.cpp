@@ -1136,6 +1136,49 @@ TEST_F(CDBConnTest, BookingsThatReturnedSurviveLosingWhatWasNotOnDisk)
     FakeClock::Install();
 }
 
+// A holder that keeps no cash log (a user process, whose program books
+// nothing) and is the first to open the journal after a booker was killed
+// puts back the booker's entries, cash-log records included, and goes on:
+// the cash log it opened for them stays its own until it is done with them.
+TEST_F(CDBConnTest, AHolderWithoutACashLogPutsBackAKilledBookersEntriesAndGoesOn)
+{
+    FakeClock::Uninstall();
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    const long id = Create("alice", "a");
+    db.Exit();
+    pid_t pid = fork();
+    if (pid == 0) {
+        CDBConn booker;
+        long done = 0;
+        const bool booked = booker.Init() && booker.IncUserCash(id, 10, 2, &done, 0) && done == 1;
+        _exit(booked ? 0 : 1); // no Exit: the entry is never put back by its holder
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The next holder keeps no cash log; it must not wait for itself.
+    glb->offlineLog = 0;
+    pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        CDBConn reader;
+        double cash = 0;
+        long ok = 0;
+        const bool read = reader.Init() && reader.GetUserCash(id, &cash, &ok) && ok && cash == 10;
+        reader.Exit();
+        _exit(read ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the holder without a cash log " << (WIFSIGNALED(status) ? "hung" : "failed");
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    EXPECT_DOUBLE_EQ(Cash(id), 10);
+    FakeClock::Install();
+}
+
 TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)
 {
     long id = Create("alice", "a");
