@@ -73,6 +73,8 @@ public:
     // as a leaving player's do.
     long RefundStoredStake(unsigned long playerId, double cash) override;
     long IsPlayerPlaying(unsigned long playerId) override;
+    // Its plays stay stored while their booked stake is open.
+    bool KeepsOpenPlaysStored() const override { return true; }
 
     // One request off the table node (1 when nothing waits); 0 only when
     // the node fails.

@@ -30,7 +30,6 @@ void CPaigowServerPlayer::ResetSeat()
     bet = 0;
     houseWay = 0;
     firstResult = secondResult = 0;
-    crashed = 0;
     finalFlag = 0;
     booked = 0;
 }
@@ -134,7 +133,7 @@ long CPaigowServerPlayer::Store()
         ok &= t.SSAddLong(card);
     for (long card : dealt)
         ok &= t.SSAddLong(card);
-    for (long value : { handIn, houseWay, firstResult, secondResult, crashed, finalFlag, booked, seatIndex })
+    for (long value : { handIn, houseWay, firstResult, secondResult, finalFlag, booked, seatIndex })
         ok &= t.SSAddLong(value);
     ok &= t.SSAddDouble(win) & t.SSAddDouble(bet);
     return ok ? 1 : 0;
@@ -148,7 +147,7 @@ long CPaigowServerPlayer::Restore()
         ok &= t.SSGetLong(&card);
     for (long& card : dealt)
         ok &= t.SSGetLong(&card);
-    for (long* value : { &handIn, &houseWay, &firstResult, &secondResult, &crashed, &finalFlag, &booked, &seatIndex })
+    for (long* value : { &handIn, &houseWay, &firstResult, &secondResult, &finalFlag, &booked, &seatIndex })
         ok &= t.SSGetLong(value);
     ok &= t.SSGetDouble(&win) & t.SSGetDouble(&bet);
     if (!ok)

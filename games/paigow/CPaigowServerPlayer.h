@@ -1,9 +1,9 @@
 #pragma once
 // The pai gow server table's record of one hand: a seat's (0 to 4) or the
 // dealer's (5). It holds the seven cards (dealt, then set), the bet, the
-// house-way and hand-in flags, the hand's results of the round and the
-// crash mark, and the rules that belong to one seat: the intake of a bet,
-// the cash read, the seat's table information and its one booking.
+// house-way and hand-in flags and the hand's results of the round, and the
+// rules that belong to one seat: the intake of a bet, the cash read, the
+// seat's table information and its one booking.
 //
 // Money: a seat's round is booked once (DecIncUserCash: the stake against
 // what is paid back); a booking the database refuses pays nothing.
@@ -54,7 +54,6 @@ public:
     long houseWay; // the house way sets this hand
     long firstResult; // the five-card hand beat the banker's
     long secondResult; // the two-card hand beat the banker's
-    long crashed; // the client crashed with a bet in the round
     long finalFlag; // the bet is final
     long booked; // the round's booking is done (or was refused): nothing more is at stake
     long seatIndex;

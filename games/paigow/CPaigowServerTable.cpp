@@ -1,5 +1,5 @@
-// The pai gow server table: set-up, seats, bets, the table options, the game
-// store and the crashed players.
+// The pai gow server table: set-up, seats, bets, the table options and the
+// game store.
 #include "CPaigowServerTable.h"
 
 #include <cmath>
@@ -151,12 +151,11 @@ double CPaigowServerTable::GetPlayerTotalBet(unsigned long playerId)
 
 long CPaigowServerTable::IsPlayerPlaying(unsigned long playerId)
 {
+    // Once his seats are booked nothing of his is at stake: a crash in the
+    // pause after the settlement is a plain leave.
     if (roundState != kRoundGame || !playerId)
         return 0;
-    for (long seat = 0; seat < kQvSeats; ++seat)
-        if (SeatPlayer(seat) == playerId && players[seat] && players[seat]->bet != 0)
-            return 1;
-    return 0;
+    return GetPlayerTotalBet(playerId) > 0 ? 1 : 0;
 }
 
 // --- bets ---------------------------------------------------------------------------
@@ -253,7 +252,7 @@ long CPaigowServerTable::StoreGameData()
     // cards it was dealt.
     long ok = players.Store();
     ok &= SSAddDouble(minTable) & SSAddDouble(maxTable) & SSAddLong(betSign);
-    for (long value : { bankerSeat, bankerCandidate, dealerBanksNext, playerMayBank })
+    for (long value : { bankerSeat, bankerCandidate, dealerBanksNext, playerMayBank, handTime })
         ok &= SSAddLong(value);
     ok &= deck ? deck->Store(this) : 0;
     return ok ? 1 : 0;
@@ -267,7 +266,7 @@ long CPaigowServerTable::RestoreGameData()
         return xErrorf("%s the stored hands do not read back", kWho);
     double limits[2] = {};
     long ok = SSGetDouble(&limits[0]) & SSGetDouble(&limits[1]);
-    long values[5] = {};
+    long values[6] = {};
     for (long& value : values)
         ok &= SSGetLong(&value);
     if (!ok || !std::isfinite(limits[0]) || !std::isfinite(limits[1]) || limits[0] < 0 || limits[0] > limits[1]
@@ -284,44 +283,7 @@ long CPaigowServerTable::RestoreGameData()
     bankerCandidate = values[2];
     dealerBanksNext = values[3] ? 1 : 0;
     playerMayBank = values[4] ? 1 : 0;
+    // Any value: HandSeconds takes only a time within its bounds.
+    handTime = values[5];
     return 1;
-}
-
-// --- crashed players ----------------------------------------------------------------
-
-long CPaigowServerTable::DoReconnect(unsigned long playerId)
-{
-    if (!IsPlayerSeated(playerId)) {
-        SendExitSignal(playerId);
-        return 1;
-    }
-    bool leaves = false;
-    for (long seat = 0; seat < kQvSeats; ++seat) {
-        if (SeatPlayer(seat) != playerId || !players[seat])
-            continue;
-        // A hand in the round stays on the table until the round ends; the
-        // clean-up stores it for his return then.
-        if (players[seat]->bet > 0 && HasPlayerBet(seat)) {
-            players[seat]->crashed = 1;
-            continue;
-        }
-        RemoveBetFlagForInvalidPlayers(seat);
-        crashing = 1;
-        SendDeallocateSlot(seat, playerId, kDeallocReasonFramework);
-        crashing = 0;
-        leaves = true;
-    }
-    if (leaves && !IsPlayerSeated(playerId))
-        SendExitSignal(playerId);
-    return 1;
-}
-
-long CPaigowServerTable::RemovePlayer(unsigned long playerId)
-{
-    crashing = 1;
-    for (long seat = 0; seat < kQvSeats; ++seat)
-        if (SeatPlayer(seat) == playerId)
-            SendDeallocateSlot(seat, playerId, kDeallocReasonFramework);
-    crashing = 0;
-    return SendExitSignal(playerId);
 }

@@ -9,6 +9,12 @@
 // the banker's, a winning hand pays 95% of its bet, and each seat is booked
 // once. In play for fun the plug-in builds it in its own process.
 //
+// A player whose client goes while his bet is in the round and not yet
+// booked is crashed as at every card table (the framework's DoReconnect):
+// his round is stored at once, with his hand, the bank and the deck, and
+// his seats are freed; the table he returns to plays his hand on and books
+// it there. The round of the others goes on without him.
+//
 // The table framework runs the round up to the bets and the table
 // information and then calls GameHandler once a pass (unless a ServerSleep
 // pause runs); GameHandler gives the table back with BeginNewRound. Its
@@ -61,7 +67,6 @@ public:
     long StoreGameData() override;
     long RestoreGameData() override;
     double GetPlayerTotalBet(unsigned long playerId) override;
-    long DoReconnect(unsigned long playerId) override;
     long IsPlayerPlaying(unsigned long playerId) override;
 
     // "qvCash": the cash of each seat's player, 0 for an empty seat.
@@ -86,13 +91,6 @@ public:
     long bankerCandidate; // the next seat the bank is offered to
     long dealerBanksNext; // the coming round's bank goes to the dealer unasked
     CDeck* deck; // owned
-
-    // The crash clean-up of the round that ends, over several passes.
-    struct TCleanUp {
-        long started = 0;
-        unsigned long pendingPlayer = 0; // a removed player whose leave the database still runs
-        long seat = 0; // the seat looked at next
-    } cleanUp;
 
 private:
     long StepStart();
@@ -123,7 +121,6 @@ private:
     // The seconds the players are given to set their hands.
     long HandSeconds() const;
     bool TimerRanOut();
-    long RemovePlayer(unsigned long playerId);
 };
 
 // The options of a private table (the creator's "OptionsAnswer" packet with

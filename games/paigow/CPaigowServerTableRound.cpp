@@ -1,5 +1,5 @@
 // The pai gow server table's round machine (GameHandler, one step a call):
-// the bank, the deal, the set hands, the settlement and the crash clean-up.
+// the bank, the deal, the set hands, the settlement and the next round.
 #include "CPaigowServerTable.h"
 
 #include "common/cards/CDeck.h"
@@ -496,52 +496,14 @@ long CPaigowServerTable::SendOutcome(long hand)
     return 1;
 }
 
-// --- the crash clean-up and the next round -------------------------------------------------
+// --- the end of the round -------------------------------------------------
 
 long CPaigowServerTable::StepCleanUp()
 {
-    if (!cleanUp.started) {
-        bool crashed = false;
-        for (long seat = 0; seat < kQvSeats; ++seat) {
-            if (!players[seat]->crashed)
-                continue;
-            crashed = true;
-            const unsigned long player = SeatPlayer(seat);
-            if (player && GetSaveReconnect())
-                StoreCrashedPlayer(player, kQvCrashStoreBytes);
-            else if (!player)
-                players[seat]->crashed = 0;
-        }
-        if (!crashed) {
-            gameState = kQvStateEndRound;
-            return 1;
-        }
-        cleanUp = TCleanUp {};
-        cleanUp.started = 1;
-        return 1;
-    }
-    if (cleanUp.pendingPlayer && db) {
-        long busy = 0;
-        long ok = 0;
-        if (db->ExtOp25(static_cast<long>(cleanUp.pendingPlayer), &busy, &ok) && ok && busy)
-            return 1;
-        cleanUp.pendingPlayer = 0;
-    }
-    if (cleanUp.seat >= kQvSeats) {
-        cleanUp = TCleanUp {};
-        gameState = kQvStateEndRound;
-        return 1;
-    }
-    const long seat = cleanUp.seat;
-    if (players[seat]->crashed) {
-        players[seat]->crashed = 0;
-        if (const unsigned long player = SeatPlayer(seat)) {
-            RemovePlayer(player);
-            cleanUp.pendingPlayer = player;
-        }
-        return 1;
-    }
-    ++cleanUp.seat;
+    // A player whose client went with money in the round was crashed then:
+    // his round is stored and his seats are free, so nothing of his waits
+    // for the round's end.
+    gameState = kQvStateEndRound;
     return 1;
 }
 

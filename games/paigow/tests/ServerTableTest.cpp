@@ -5,12 +5,14 @@
 // and one booking a seat, and what the table node says on the way.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 
 #include "PaigowCards.h"
 #include "TableFixture.h"
 #include "common/testing/GameSetupChecks.h"
 #include "common/table/CPlayerConnection.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "db/CDBConn.h"
 
@@ -461,30 +463,77 @@ TEST_F(CQvServerTableTest, ThePauseAfterTheSettlementGrowsWithTheActiveSeats)
     EXPECT_EQ(server.timeoutTime, 3 * 6000 + 10000u);
 }
 
-TEST_F(CQvServerTableTest, ACrashedPlayersHandStaysToTheRoundsEndAndIsStoredForHisReturn)
+namespace {
+
+// The stake of the player's round as his crash store holds it; -1 when the
+// store holds none.
+double StoredStake(CDBConn& db, unsigned long player)
 {
+    void* data = nullptr;
+    long length = 0;
+    long ok = 0;
+    double stake = -1;
+    if (db.ReadRaw(static_cast<long>(player), "pendingCash", 1, &data, &length, &ok) && ok && length == 8)
+        std::memcpy(&stake, data, sizeof(stake));
+    if (data)
+        xFreeMem(data, __FILE__, __LINE__);
+    return stake;
+}
+
+// Where a player's client goes in his round: while the bank is chosen,
+// while the hands are set, or in the pause after his round was booked.
+struct TQvCrashCase {
+    const char* name;
+    long state;
+    bool atStake;
+};
+
+void PrintTo(const TQvCrashCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CQvCrashTest : public CQvServerTableTest, public ::testing::WithParamInterface<TQvCrashCase> { };
+
+} // namespace
+
+TEST_P(CQvCrashTest, APlayerCrashedWithHisBetInTheRoundIsStoredAtOnceAndNothingOfHisIsBookedHere)
+{
+    const TQvCrashCase& c = GetParam();
     Start(std::string(kStrong) + " " + kWeakDealer, [](CPaigowServerTable& table) { table.SetSaveReconnect(1); });
     Seat({ 2, 3 });
     ASSERT_TRUE(Bet(2, 10, 1));
-    RunToState(kQvStateCollectHands);
-    // His client is gone: the seat with a bet stays to the round's end, the
-    // one without goes at once.
+    if (!c.atStake) {
+        RunToState(kQvStateCollectHands);
+        ASSERT_TRUE(SetHand(2, ""));
+        RunUntil([this] { return server.gameState == kQvStateCleanUp; });
+        // Booked: his going is a plain leave, nothing is stored for it.
+        EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+        EXPECT_EQ(server.IsPlayerPlaying(local), 0);
+        return;
+    }
+    RunToState(c.state);
+    EXPECT_EQ(server.IsPlayerPlaying(local), 1);
     ASSERT_EQ(server.DoReconnect(local), 1);
-    EXPECT_EQ(server.players[2]->crashed, 1);
-    EXPECT_EQ(server.playerConnection[2]->playerId, local);
+    // Both his seats go at once, the one with the bet too, and his round
+    // waits stored with his stake.
+    EXPECT_EQ(server.playerConnection[2]->playerId, 0u);
     EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
-    RunUntil([this] { return server.cleanUp.started == 1; });
-    // The hand was set by the house way and booked before he is let go.
-    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
     long exists = 0;
     ASSERT_EQ(server.db->CheckExistingRaw(static_cast<long>(local), "varStore", 0, &exists), 1);
     EXPECT_EQ(exists, 1);
-    RunUntil([this] { return server.cleanUp.started == 0 && server.gameState == kQvStateStart; });
-    EXPECT_EQ(server.playerConnection[2]->playerId, 0u);
-    EXPECT_EQ(server.players[2]->crashed, 0);
-    // His stake was booked with the round: leaving books nothing more.
-    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+    EXPECT_EQ(StoredStake(*server.db, local), 10.0);
+    // The round ends without him and books nothing of his: the stake is the
+    // store's, settled where he comes back.
+    RunUntil([this] { return server.roundState != kRoundGame; });
+    EXPECT_EQ(CashLog(), TLines {});
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, CQvCrashTest,
+    ::testing::Values(TQvCrashCase { "TheBankIsChosen", kQvStateBankerChoice, true },
+        TQvCrashCase { "TheHandsAreSet", kQvStateCollectHands, true },
+        TQvCrashCase { "HisRoundIsBooked", kQvStateCleanUp, false }),
+    [](const ::testing::TestParamInfo<TQvCrashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CQvServerTableTest, ABankersFouledHandIsSetByTheHouseWayAndOnlyTheCandidateAnswersTheOffer)
 {

@@ -27,9 +27,12 @@ TEST_F(CQvStoreTest, EveryTableStateStoresAndReadsBackWhole)
     // Round 1: seat 0 cannot cover seat 1's 990 (his cash falls by 10 once
     // both bets stand) and acknowledges; round 2: seat 1 is offered the bank
     // and takes it.
+    // The options chose the second hand-setting time: a restored table
+    // gives the hands that time too.
     Start(kDeal, [](CPaigowServerTable& table) {
         table.dealerBanksNext = 0;
         table.maxTable = 1000;
+        table.handTime = kQvTestTimeLimits[1];
     });
     OpenCopy();
     Seat({ 0, 1 });
@@ -51,6 +54,7 @@ TEST_F(CQvStoreTest, EveryTableStateStoresAndReadsBackWhole)
             EXPECT_EQ(Stored(copy), bytes) << "state " << server.gameState;
             EXPECT_EQ(copy.bankerSeat, server.bankerSeat);
             EXPECT_EQ(copy.players[1]->bet, server.players[1]->bet);
+            EXPECT_EQ(copy.handTime, kQvTestTimeLimits[1]);
             if (server.gameState == kQvStateCannotBank && !answered)
                 answered = NonBankerOk(0);
             if (server.gameState == kQvStateBankOffer && !answered)

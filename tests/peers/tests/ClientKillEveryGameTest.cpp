@@ -42,9 +42,7 @@ struct TKillCase {
 const TKillCase kCases[] = {
     { &kBlackjack, kFullShoe, EMidRoundKill::GameUnderWay, 10.0, 0 },
     { &kCaribbeanStud, kFullShoe, EMidRoundKill::GameUnderWay, 10.0, 0 },
-    { &kPaigow, kFullShoe, EMidRoundKill::GameUnderWay, 10.0, 0,
-        "pai gow's table frees the seat of a player whose link goes once the game is under way, with his bet in "
-        "the round, and never tells the manager of a crash: the round is neither stored nor settled" },
+    { &kPaigow, kFullShoe, EMidRoundKill::GameUnderWay, 10.0, 0 },
     { &kMiniBaccarat, nullptr, EMidRoundKill::GameUnderWay, 0.0, 2 },
     { &kCraps, "", EMidRoundKill::GameUnderWay, 0.0, 2 },
     { &kRoulette, "", EMidRoundKill::GameUnderWay, 0.0, 2 },

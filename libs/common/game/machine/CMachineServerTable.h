@@ -130,6 +130,8 @@ public:
     // cannot be finished gives it back, as a voided play does.
     long RefundStoredStake(unsigned long playerId, double cash) override;
     long IsPlayerPlaying(unsigned long playerId) override;
+    // Its plays stay stored while their booked stake is open.
+    bool KeepsOpenPlaysStored() const override { return true; }
 
     // One request off the table node a call (1 when nothing waits); 0 only
     // when the node fails or acting on the request failed.

@@ -436,6 +436,25 @@ public:
     // the place of this one. 1, or 0 with the reason when no store could be
     // made (the play then goes on unstored).
     long KeepOpenPlayStored(unsigned long playerId);
+    // Whether this game keeps its open plays stored (KeepOpenPlayStored, as
+    // the machines and keno do). A restored open play of such a game keeps
+    // the store it was restored from, which is the play as it stands, until
+    // its next change: a table that dies right after the restore leaves it
+    // to be restored again. A round game books nothing before its
+    // settlement, and its restored round is not stored again.
+    virtual bool KeepsOpenPlaysStored() const { return false; }
+    // Around the booking of an open play's stake (xBookPlayer), for a game
+    // that keeps its open plays stored: before it, the play is stored as it
+    // stands, marked with the stake and the player's cash before the
+    // booking; after it, the game stores the play again as it changed
+    // (KeepOpenPlayStored), or, the booking refused, StakeNotBooked puts
+    // the store back as it was. A table process that dies between the two
+    // leaves the marked store, which is never played on: its settlement
+    // gives the stake back when the player's cash shows it taken, and
+    // nothing when it shows it untouched. 1, or 0 with the reason when the
+    // store cannot be made (the booking then goes on unstored).
+    long StoreBeforeStake(unsigned long playerId, double stake);
+    void StakeNotBooked(unsigned long playerId);
 
     // The restore, for the player the table is reserved for.
     long LoadVarStore();
@@ -478,6 +497,19 @@ private:
     TRestoredTimer m_restoredTimer{};
     // Players whose open play this table keeps stored (KeepOpenPlayStored).
     std::set<unsigned long> m_openPlayStores;
+    // The mark of the store StoreBeforeStake writes: the stake about to be
+    // booked and the player's cash before it (stake 0: no mark).
+    struct TStakeMark {
+        double stake = 0;
+        double cashBefore = 0;
+    };
+    TStakeMark m_stakeMark;
+    // The mark follows the store's last value: the stake and the cash
+    // (doubles), then this tag (a long), which no game state ever is.
+    static constexpr long kStakeMarkTag = 0x4B415453;
+    static constexpr long kStakeMarkBytes = 8 + 8 + 4;
+    // The mark at the end of a stored variable store; false when it holds none.
+    static bool ReadStakeMark(const uint8_t* data, long length, TStakeMark* mark);
     // The process manager's join-data trigger: last sent (framework ms).
     unsigned long m_lastJoinDataTrig = 0;
     bool m_joinDataTrigSent = false;

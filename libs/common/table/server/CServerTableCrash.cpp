@@ -3,6 +3,7 @@
 // manager is told once it is stored whole, and his seats are freed.
 #include <string>
 
+#include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/table/xTableItems.h"
@@ -76,6 +77,11 @@ long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes, bo
         variableStore.Free();
         return 0;
     }
+    if (m_stakeMark.stake > 0
+        && !(SSAddDouble(m_stakeMark.stake) && SSAddDouble(m_stakeMark.cashBefore) && SSAddLong(kStakeMarkTag))) {
+        variableStore.Free();
+        return 0;
+    }
     long result = SaveVarStore(playerId);
     result = result && SaveReconnectLog(playerId);
     result = result && SavePendingCashAndTableId(playerId);
@@ -126,4 +132,32 @@ long CServerTableBase::KeepOpenPlayStored(unsigned long playerId)
         return 0;
     m_openPlayStores.insert(playerId);
     return 1;
+}
+
+long CServerTableBase::StoreBeforeStake(unsigned long playerId, double stake)
+{
+    static const char* const kWho = "CServerTableBase::StoreBeforeStake:";
+    if (!processClient || !saveReconnect || !playerId || restoreMode || !KeepsOpenPlaysStored()
+        || !IsPlayerSeated(playerId) || !(stake > 0))
+        return 1;
+    double cash = 0;
+    if (!ReadUserCash(playerId, &cash, kWho))
+        return xErrorf("%s The cash of player %lu does not read; his stake is booked unstored", kWho, playerId);
+    m_stakeMark = TStakeMark { xCents(stake), xCents(cash) };
+    const long stored = StoreCrashedPlayer(playerId, kCrashStoreBytes, false);
+    m_stakeMark = TStakeMark {};
+    if (!stored)
+        return 0;
+    // Whatever comes next (the play stored as it changed, or nothing open)
+    // takes the place of this store.
+    m_openPlayStores.insert(playerId);
+    return 1;
+}
+
+void CServerTableBase::StakeNotBooked(unsigned long playerId)
+{
+    // Nothing changed: the play is stored again as it stood, or its store
+    // goes when nothing of his is open.
+    if (m_openPlayStores.count(playerId))
+        KeepOpenPlayStored(playerId);
 }

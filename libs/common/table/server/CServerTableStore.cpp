@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/core/xMessagesLog.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/table/xTableItems.h"
@@ -279,6 +280,11 @@ long CServerTableBase::RestoreServerPlayerConnections()
         return xErrorf("%s The table is not set up", kWho);
     if (!LoadVarStore())
         return 0;
+    TStakeMark mark;
+    if (ReadStakeMark(variableStore.Data(), variableStore.Length(), &mark))
+        return xErrorf("%s The play of player %lu stopped at the booking of its stake of %.2f: it is settled, not "
+                       "played on",
+            kWho, reserveId, mark.stake);
 
     // Everything of the table is read and checked before any of it is put
     // back: a store that does not read whole leaves the seats as they are.
@@ -426,6 +432,24 @@ long CServerTableBase::DeleteStoredRecords(unsigned long playerId)
     return result;
 }
 
+bool CServerTableBase::ReadStakeMark(const uint8_t* data, long length, TStakeMark* mark)
+{
+    if (!data || length < kStakeMarkBytes)
+        return false;
+    const uint8_t* at = data + length - kStakeMarkBytes;
+    if (Get32(at + 16) != static_cast<uint32_t>(kStakeMarkTag))
+        return false;
+    double values[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const uint64_t bits = Get32(at + 8 * i) | (static_cast<uint64_t>(Get32(at + 8 * i + 4)) << 32);
+        std::memcpy(&values[i], &bits, sizeof(double));
+    }
+    if (!std::isfinite(values[0]) || !std::isfinite(values[1]) || values[0] <= 0)
+        return false;
+    *mark = TStakeMark { values[0], values[1] };
+    return true;
+}
+
 long CServerTableBase::RefundStoredStake(unsigned long, double)
 {
     return 1;
@@ -449,6 +473,32 @@ long CServerTableBase::SettleUnrestorableRound(unsigned long playerId)
         std::memcpy(&cash, &bits, sizeof(cash));
         if (!std::isfinite(cash) || cash < 0)
             cash = 0;
+    }
+    LogDbErrors(kWho);
+    // A play stopped at its stake's booking: the player's cash tells
+    // whether the stake was taken (it goes back) or not (nothing does).
+    TDbBlock store;
+    long storeLength = 0;
+    TStakeMark mark;
+    ok = 0;
+    if (db->ReadRaw(static_cast<long>(playerId), kRawVarStore, kKey2VarStore, &store.data, &storeLength, &ok) && ok
+        && store.data && ReadStakeMark(static_cast<const uint8_t*>(store.data), storeLength, &mark)) {
+        double now = 0;
+        if (!ReadUserCash(playerId, &now, kWho))
+            return xErrorf("%s The cash of player %lu does not read; his stored play is kept for a later settlement",
+                kWho, playerId);
+        const long long taken = std::llround(mark.cashBefore * 100.0) - std::llround(now * 100.0);
+        const long long stake = std::llround(mark.stake * 100.0);
+        if (taken == stake) {
+            cash += mark.stake;
+        } else if (taken != 0) {
+            // Other bookings came between: which of them is the stake
+            // cannot be told from the cash alone.
+            xMessagesLog(GetTableType(),
+                "Table %ld player %lu: a play stopped at the booking of its stake of %.2f, and his cash moved by "
+                "%.2f since; nothing is given back for it (see the cash log)",
+                tableId, playerId, mark.stake, static_cast<double>(taken) / 100.0);
+        }
     }
     LogDbErrors(kWho);
     // The records go first: a store still standing is settled by a later
@@ -513,7 +563,17 @@ long CServerTableBase::RestorePass()
     roundState = m_restoredTimer.roundState;
     gameState = m_restoredTimer.gameState;
     RestoreGameAlterationCallback();
-    DeleteRestore();
+    const unsigned long returned = reserveId;
+    // An open play (a deal still to be drawn, draws of a ticket still to
+    // come) is what the records hold, byte for byte: they stay as its store
+    // until its next change writes them again. Deleted and written anew,
+    // a table that died in between would leave nothing of a booked stake.
+    const bool keepStored = processClient && saveReconnect && KeepsOpenPlaysStored() && IsPlayerSeated(returned)
+        && GetPlayerTotalBet(returned) > 0;
+    if (keepStored)
+        m_openPlayStores.insert(returned);
+    else
+        DeleteRestore();
     variableStore.Free();
     restorePhase = 0;
     reserveId = 0;

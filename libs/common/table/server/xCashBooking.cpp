@@ -7,6 +7,23 @@
 #include "common/table/server/CServerTableBase.h"
 #include "db/CDBConn.h"
 
+namespace {
+
+void (*s_stakeHook)(EStakeMoment) = nullptr;
+
+void AtStakeMoment(EStakeMoment moment)
+{
+    if (s_stakeHook)
+        s_stakeHook(moment);
+}
+
+} // namespace
+
+void xSetStakeBookingHook(void (*hook)(EStakeMoment))
+{
+    s_stakeHook = hook;
+}
+
 long xBookPlayer(CServerTableBase& table, unsigned long playerId, long seat, const TCashBooking& booking,
     const char* who, const char* refused)
 {
@@ -22,7 +39,16 @@ long xBookPlayer(CServerTableBase& table, unsigned long playerId, long seat, con
             called = db->DecIncUserCash(id, stake, booking.betCode, win, booking.winCode, &ok);
             break;
         case ECashBooking::Stake:
+            // Unstored, the play still goes: the store is a safeguard, and a
+            // store that cannot be made (another game of his waits) must not
+            // keep him from playing.
+            table.StoreBeforeStake(playerId, stake);
+            AtStakeMoment(EStakeMoment::Stored);
             called = db->DecUserCash(id, stake, booking.betCode, &ok, 0);
+            if (called && ok)
+                AtStakeMoment(EStakeMoment::Booked);
+            else
+                table.StakeNotBooked(playerId);
             break;
         case ECashBooking::Win:
             called = db->IncUserCash(id, win, booking.winCode, &ok, 0);

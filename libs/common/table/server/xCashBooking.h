@@ -26,7 +26,16 @@ struct TCashBooking {
 // and the player told `refused` (a dealer's line of his chat; nobody is told
 // for null or for no player). What a game does beyond that (a hand stopped,
 // a roll voided) is its own.
+// A stake (ECashBooking::Stake) of a game that keeps its open plays stored
+// is stored with the play first (CServerTableBase::StoreBeforeStake), so
+// that a table process that dies at any moment leaves either no booking or
+// a booking with its store; a refused stake puts the store back.
 long xBookPlayer(CServerTableBase& table, unsigned long playerId, long seat, const TCashBooking& booking,
     const char* who, const char* refused);
+
+// Test support: the moments of a stake's booking at which a process that
+// dies leaves the most behind. The hook (null: none) is called at each.
+enum class EStakeMoment { Stored, Booked };
+void xSetStakeBookingHook(void (*hook)(EStakeMoment));
 
 COMMON_PUBLIC_END

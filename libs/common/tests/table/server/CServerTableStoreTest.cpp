@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@
 #include "common/cards/CDeck.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/CProcessClient.h"
+#include "common/table/server/xCashBooking.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/CScriptedDB.h"
 #include "common/testing/FakeProcessManager.h"
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
@@ -44,6 +47,7 @@ public:
         return ok;
     }
     double GetPlayerTotalBet(unsigned long) override { return totalBet; }
+    bool KeepsOpenPlaysStored() const override { return keepsOpen; }
     long RestoreGameAlterationCallback() override
     {
         ++alterations;
@@ -74,6 +78,8 @@ public:
     double pot = 0;
     std::string note;
     double totalBet = 0;
+    // The game keeps its open plays stored, as a machine does.
+    bool keepsOpen = false;
     long restores = 0;
     long alterations = 0;
     std::vector<TRefund> refunds;
@@ -945,6 +951,200 @@ TEST_F(CServerTableStoreTest, AnOpenPlayIsKeptStoredWhileItIsOpenAndACrashTakesI
         db.DeleteRawAnyKey2(static_cast<long>(local), record, &ok);
     while (TDBError* error = db.GetNextError())
         delete error;
+}
+
+// A restored open play (a machine's deal still to be drawn) is stored as it
+// stands: a table that dies right after the restore, before the play
+// changes, leaves it whole to be restored again, and its next change or its
+// end replaces or deletes the store as ever. A round game books nothing
+// before its settlement: its restored round is not stored again.
+TEST_F(CServerTableStoreTest, ARestoredOpenPlayStaysStoredUntilItsNextChange)
+{
+    for (const bool keepsOpen : { true, false }) {
+        SCOPED_TRACE(keepsOpen ? "an open play" : "a round game's round");
+        std::remove("manager.txt");
+        {
+            CFakeProcessManager manager;
+            ASSERT_TRUE(manager.Listen());
+            managerPort = manager.Port();
+            ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+            NewTable(false, 5);
+            server->keepsOpen = keepsOpen;
+            PlayIntoTheGame();
+            server->gameRound = 4;
+            server->totalBet = 10;
+            server->CrashUser(local);
+            ASSERT_TRUE(StoredRecords(local).haveTableId);
+            server->ExitTable();
+            server.reset();
+            EXPECT_EQ(manager.Wait(), 0);
+        }
+        // Restored, then its table dies before anything changes; restored
+        // again from what the first restore left.
+        for (int restore = 1; restore <= 2; ++restore) {
+            SCOPED_TRACE("restore " + std::to_string(restore));
+            CFakeProcessManager manager;
+            ASSERT_TRUE(manager.Listen());
+            managerPort = manager.Port();
+            ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+            NewTable(true, 5);
+            server->keepsOpen = keepsOpen;
+            server->totalBet = 10;
+            ASSERT_TRUE(client.RequestTimeDiff(local));
+            Passes(1);
+            ASSERT_TRUE(RequestReconnect(local));
+            Passes(1);
+            ASSERT_EQ(server->restorePhase, 1);
+            EXPECT_EQ(server->gameRound, 4);
+            ASSERT_TRUE(SendOnTable(kItemReconnectEnd));
+            Passes(2);
+            ASSERT_EQ(server->restorePhase, 0);
+            const TStoredRecords kept = StoredRecords(local);
+            EXPECT_EQ(kept.haveVarStore, keepsOpen);
+            EXPECT_EQ(kept.haveTableId, keepsOpen);
+            if (keepsOpen) {
+                EXPECT_EQ(kept.pendingCash, 10.0);
+                EXPECT_EQ(kept.storedTableId, kTestTableId);
+            }
+            if (restore == 2 || !keepsOpen) {
+                // The play ends: nothing of it stays stored.
+                server->totalBet = 0;
+                EXPECT_EQ(server->KeepOpenPlayStored(local), 1) << CurrentError();
+                EXPECT_FALSE(StoredRecords(local).haveVarStore);
+                EXPECT_FALSE(StoredRecords(local).haveTableId);
+            }
+            server->ExitTable();
+            server.reset();
+            EXPECT_EQ(manager.Wait(), 0);
+            Take();
+            if (!keepsOpen)
+                break;
+        }
+    }
+}
+
+namespace {
+
+// The files of the working folder's database as a process killed at the
+// hook's moment leaves them: copied aside at that moment, put back after.
+const char* const kDatabaseFiles[] = { "c2user.db", "c2dbraw.db", "c2user.jnl", "offline.log" };
+EStakeMoment s_killAt = EStakeMoment::Stored;
+bool s_killed = false;
+
+void KillAt(EStakeMoment moment)
+{
+    if (moment != s_killAt || s_killed)
+        return;
+    s_killed = true;
+    for (const char* file : kDatabaseFiles) {
+        std::error_code error;
+        std::filesystem::remove(std::string(file) + ".killed", error);
+        if (std::filesystem::exists(file))
+            std::filesystem::copy_file(file, std::string(file) + ".killed", error);
+    }
+}
+
+void PutBackWhatTheKillLeft()
+{
+    for (const char* file : kDatabaseFiles) {
+        const std::string left = std::string(file) + ".killed";
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        if (std::filesystem::exists(left))
+            std::filesystem::rename(left, file, error);
+    }
+}
+
+} // namespace
+
+// A table process that dies while an open play's stake is booked: once the
+// play is stored and before the stake is booked, or once it is booked and
+// before the play is stored again. Either way a store stands, which is never
+// played on but settled once: the stake given back when the player's cash
+// shows it taken, nothing when it shows it untouched. Without a kill the
+// play's next store replaces the marked one; a refused stake leaves nothing.
+TEST_F(CServerTableStoreTest, ATableThatDiesAtAStakesBookingLeavesNoBookingOrABookingWithItsStore)
+{
+    struct TCase {
+        const char* name;
+        bool killed;
+        EStakeMoment at;
+        double stake;
+    };
+    const TCase cases[] = {
+        { "killed before the booking", true, EStakeMoment::Stored, 2.5 },
+        { "killed after the booking", true, EStakeMoment::Booked, 2.5 },
+        { "played on", false, EStakeMoment::Stored, 2.5 },
+        { "refused", false, EStakeMoment::Stored, 1e6 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("manager.txt");
+        const double cash = xTestUserCash(local);
+        {
+            CFakeProcessManager manager;
+            ASSERT_TRUE(manager.Listen());
+            managerPort = manager.Port();
+            ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+            NewTable(false, 5);
+            server->keepsOpen = true;
+            PlayIntoTheGame();
+            s_killAt = c.at;
+            s_killed = false;
+            if (c.killed)
+                xSetStakeBookingHook(KillAt);
+            const long booked
+                = xBookPlayer(*server, local, 2, { c.stake, 200, 0.0, 0, ECashBooking::Stake }, "test:", nullptr);
+            xSetStakeBookingHook(nullptr);
+            EXPECT_EQ(booked, c.stake < 1000 ? 1 : 0);
+            // The game stores its play as the booking changed it.
+            server->totalBet = booked ? c.stake : 0;
+            if (booked)
+                EXPECT_EQ(server->KeepOpenPlayStored(local), 1) << CurrentError();
+            server->ExitTable();
+            server.reset();
+            EXPECT_EQ(manager.Wait(), 0);
+        }
+        if (c.killed) {
+            ASSERT_TRUE(s_killed);
+            PutBackWhatTheKillLeft();
+        }
+        const bool stakeTaken = c.stake < 1000 && (!c.killed || c.at == EStakeMoment::Booked);
+        EXPECT_EQ(xTestUserCash(local), stakeTaken ? cash - c.stake : cash);
+        const TStoredRecords left = StoredRecords(local);
+        EXPECT_EQ(left.haveVarStore && left.haveTableId, c.stake < 1000) << "no booking without its store";
+        if (c.stake >= 1000)
+            continue;
+
+        // The returning player's table.
+        NewTable(true);
+        server->keepsOpen = true;
+        ASSERT_TRUE(client.RequestTimeDiff(local));
+        Passes(1);
+        Take();
+        ASSERT_TRUE(RequestReconnect(local));
+        if (!c.killed) {
+            // His play as the booking left it comes back.
+            Passes(1);
+            EXPECT_EQ(server->restorePhase, 1) << CurrentError();
+            EXPECT_EQ(Of(Take(), "alloc").front(), Id("RequestReconnectAnswer; Id {L}; Answer 1"));
+            server->ExitTable();
+            server.reset();
+            CDBConn db;
+            long ok = 0;
+            for (const char* record : { "varStore", "pendingCash", "tableId", "reconnectLog" })
+                db.DeleteRawAnyKey2(static_cast<long>(local), record, &ok);
+            while (TDBError* error = db.GetNextError())
+                delete error;
+            continue;
+        }
+        EXPECT_EQ(server->ServerHandler(), 0);
+        EXPECT_EQ(Of(Take(), "alloc"), (std::vector<std::string> { Id("RequestReconnectAnswer; Id {L}; Answer 0") }));
+        ASSERT_EQ(server->refunds.size(), 1u);
+        EXPECT_EQ(server->refunds[0].cash, c.at == EStakeMoment::Booked ? c.stake : 0.0);
+        const TStoredRecords after = StoredRecords(local);
+        EXPECT_FALSE(after.haveVarStore || after.havePendingCash || after.haveTableId);
+    }
 }
 
 TEST_F(CServerTableStoreTest, WithoutAManagerACrashChangesNothing)
