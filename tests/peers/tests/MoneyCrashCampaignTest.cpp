@@ -877,9 +877,6 @@ int HoldRestoredPlay(int portPipe, const TLife& life)
 // offered again (or its stake given back), never forfeited.
 TEST_F(CLoopbackCasinoTest, ARestoredPlayWhoseTableDiesBeforeItsSecondStepIsOfferedAgain)
 {
-    GTEST_SKIP() << "the restoring table deletes the stored play when the replay ends (WaitForReconnectEnd) and "
-                    "keeps no open play stored in restore mode, so until the play's next change its booked stake "
-                    "dies with the table: neither offered again nor given back";
     const long player = MakeAccount("kia", "ada-Pw-1", "Kia", kStartCash);
     ASSERT_NE(player, 0);
     const long tableId = kVideoPoker.game * 1000 + 71;
