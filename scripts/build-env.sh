@@ -6,3 +6,8 @@
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/casino-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$(pwd -P)")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# ccache keys hold the locale (LANG and the LC_ variables that set the
+# compiler's language): one locale for every build, or a user whose login
+# sets none (a fresh account here) compiles everything again.
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE LC_MESSAGES

@@ -233,9 +233,9 @@ TEST_F(PirateRoadXvfbTest, IsFedFiveDollarsSpunToAWinAndABonusGameCashedOutAndLe
     ASSERT_TRUE(Up(kBetMax, window, reason)) << reason;
     EXPECT_EQ(CashCents(), start) << "money in a machine books nothing";
 
-    // "Exit" with credits in the machine is refused: the player stays.
-    Click(kLeaveX, kLeaveY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // "Exit" with credits in the machine is refused: the table says so in
+    // the chat box and the player stays.
+    ASSERT_NO_FATAL_FAILURE(ClickForAChatLine(kLeaveX, kLeaveY, window));
     ASSERT_TRUE(Up(kBetMax, window, reason)) << "the table was left with credits in the machine";
     EXPECT_EQ(CashCents(), start) << "a refused exit books nothing";
 

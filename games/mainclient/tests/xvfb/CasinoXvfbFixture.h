@@ -346,8 +346,9 @@ protected:
     // A click at (x, y) of the window: the pointer comes from 40 pixels to
     // the left, so that the control sees it arrive, and the left button goes
     // down and up. Each step keeps a pause: on a busy machine a press that
-    // comes with the move, or keys typed right after the release, can reach
-    // the program before the control has taken the pointer or the focus.
+    // came with the move, or keys typed right after the release, were lost
+    // (the cashier's security code), and no event of the window shows that
+    // a control has taken the pointer or the focus.
     void Click(long x, long y) { PressAt(x, y, 40); }
     // The same from 30 pixels to the left.
     void ClickAt(long x, long y) { PressAt(x, y, 30); }

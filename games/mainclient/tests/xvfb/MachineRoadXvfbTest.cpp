@@ -50,6 +50,9 @@ constexpr TArea kCoinValueWindow = { 230, 130, 340, 270 };
 constexpr long kOptionsX = 718, kOptionsY = 20;
 constexpr TArea kOptionsWindow = { 600, 244, 200, 220 };
 constexpr long kOptionsOkX = 759, kOptionsOkY = 257;
+// The reels of the first two machines in view (the third's are under the
+// options window); a row's machines stand where chance put them.
+constexpr TArea kReelsInView = { 20, 220, 470, 100 };
 
 // A button of a machine window: a point of its face, the face's colour
 // while the button may be pressed (its script's first button look), and its
@@ -80,8 +83,10 @@ struct TMachineRoad {
     long topBet;
     std::vector<long> wins;
     // The five dollars go in as the chip of 5 (0), or as that many
-    // inserts of the dollar the machine offers first.
+    // inserts of the dollar the machine offers first, each shown in the
+    // credits counter.
     int dollarInserts = 0;
+    TArea credits = { 0, 0, 0, 0 };
     // Cards held between the two plays: each its hold button (its middle)
     // and its lamp (face and lit colour), which must light.
     std::vector<TMachineButton> holds = {};
@@ -172,22 +177,38 @@ protected:
         ASSERT_TRUE(Near(window, road.cashOut.face, road.cashOut.up)) << "the second play did not end";
         EXPECT_GT(frames, 0) << "no frame of the second play was seen";
     }
+    // The window once the area no longer shows what it showed in `from`.
+    void AreaChanges(TArea area, const std::vector<uint8_t>& from, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            if (!SameArea(window, from, area))
+                return;
+        }
+        FAIL() << "the area did not change";
+    }
     // The panel's "Options", then ">>": the machines move along under the
     // options window, which stays whole; its "OK" and "<<" bring the row
     // back as it was.
     void LookAlongUnderTheOptions(const TMachineRoad& road, std::vector<uint8_t>& window)
     {
         std::string reason;
+        const THide options = OnlyArea({ kOptionsWindow.x, kOptionsWindow.y, kOptionsWindow.w, kOptionsWindow.h });
+        std::vector<uint8_t> before;
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, before, m_left, m_top, reason)) << reason;
+        options(before);
         ClickAt(kOptionsX, kOptionsY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        ASSERT_NO_FATAL_FAILURE(Stands(window, options, nullptr, &before));
         ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
         const std::vector<uint8_t> up = window;
+        // The row has moved on once the reels in view are others.
         ClickAt(road.lookOn.x, road.lookOn.y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+        ASSERT_NO_FATAL_FAILURE(AreaChanges(kReelsInView, up, window));
         EXPECT_TRUE(SameArea(window, up, kOptionsWindow)) << "the row drew over the options window";
         ClickAt(kOptionsOkX, kOptionsOkY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_NO_FATAL_FAILURE(AreaChanges(kOptionsWindow, up, window));
         ClickAt(road.lookBack.x, road.lookBack.y);
         ASSERT_TRUE(Up(road.take, window, reason)) << reason;
     }
@@ -214,8 +235,7 @@ protected:
         // scrolling line may have changed since the join table was seen.)
         const std::vector<uint8_t> joinTable = window;
         ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window, [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            ASSERT_NO_FATAL_FAILURE(Stands(window, THide()));
             const long outside = kWidth * kHeight - kCoinValueWindow.w * kCoinValueWindow.h;
             EXPECT_LT(NotTheDarkenedJoinTable(window, joinTable), outside / 10)
                 << "the row showed behind its coin-value window";
@@ -239,17 +259,19 @@ protected:
             ClickAt(kChipX, kChipY);
             Press(road.insert);
         }
+        // Each dollar shows in the credits before the next goes in.
         for (int insert = 0; insert < road.dollarInserts; ++insert) {
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            const std::vector<uint8_t> before = window;
             Press(road.insert);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_NO_FATAL_FAILURE(AreaChanges(road.credits, before, window));
         }
         ASSERT_TRUE(Up(road.play, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "money in a machine books nothing";
 
         // "Exit" with credits in the machine is refused (the table says to
-        // cash out first): the player stays at his machine.
-        Click(kLeaveX, kLeaveY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        // cash out first, in the chat box): the player stays at his machine.
+        ASSERT_NO_FATAL_FAILURE(ClickForAChatLine(kLeaveX, kLeaveY, window));
         ASSERT_TRUE(Up(road.play, window, reason)) << "the table was left with credits in the machine";
         EXPECT_EQ(CashCents(), start) << "a refused exit books nothing";
 
@@ -261,7 +283,8 @@ protected:
         long long booked = 0;
         if (road.finish.face.x >= 0) {
             EXPECT_EQ(CashAfter(start), staked) << "the deal books the top bet";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // The second play's button comes up with the hold buttons, once
+            // the first play has been shown.
             ASSERT_TRUE(Up(road.finish, window, reason)) << reason;
             for (const TMachineButton& hold : road.holds) {
                 Press(hold);
@@ -322,7 +345,7 @@ TEST_F(MachineRoadXvfbTest, TheThreeReelSlotIsFedFiveDollarsSpunAtThreeCoinsAndC
     const TMachineRoad road = { 4, { 180, 110, 50 }, "road_lobby_vz", "road_jointable_vz", { 300, 350 },
         { { 420, 14 }, kWood, { 442, 22 } }, { { 300, 442 }, kWood, { 318, 449 } },
         { { 370, 412 }, kWood, { 388, 419 } }, { { 370, 442 }, kWood, { 388, 449 } }, kNone, 3,
-        { 0, 6, 12, 30, 75, 150, 750, 5000 }, 0, {}, { 0, 0, 0, 0 }, { 510, 22 }, { 248, 22 } };
+        { 0, 6, 12, 30, 75, 150, 750, 5000 }, 0, { 0, 0, 0, 0 }, {}, { 0, 0, 0, 0 }, { 510, 22 }, { 248, 22 } };
     Walk(road);
 }
 
@@ -349,7 +372,7 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtHeldTwoDrawnAtFiveCoi
         { { 391, 14 }, kBlue, { 418, 22 } }, { { 244, 423 }, kBlue, { 274, 430 } },
         { { 330, 395 }, kBlue, { 360, 402 } }, { { 330, 423 }, kBlue, { 360, 430 } },
         { { 416, 395 }, { 150, 20, 24 }, { 446, 402 } }, 5, { 0, 5, 10, 15, 20, 25, 35, 100, 250, 5000 }, 0,
-        { { { 237, 209 }, kHeld, { 256, 350 } }, { { 289, 209 }, kHeld, { 308, 350 } } } };
+        { 0, 0, 0, 0 }, { { { 237, 209 }, kHeld, { 256, 350 } }, { { 289, 209 }, kHeld, { 308, 350 } } } };
     Walk(road);
 }
 
@@ -367,7 +390,8 @@ TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunHeldSpunAgainAtFiv
         { { 105, 556 }, kWood, { 150, 567 } }, { { 299, 378 }, kWood, { 321, 385 } },
         { { 378, 348 }, kWood, { 400, 355 } }, { { 378, 378 }, kWood, { 400, 385 } },
         { { 299, 408 }, { 150, 20, 24 }, { 360, 418 } }, 5, { 0, 5, 10, 15, 20, 30, 50, 60, 200, 1500 }, 5,
-        { { { 287, 280 }, kHeld, { 305, 277 } }, { { 334, 280 }, kHeld, { 352, 174 } } }, { 284, 84, 90, 180 } };
+        { 420, 308, 86, 24 }, { { { 287, 280 }, kHeld, { 305, 277 } }, { { 334, 280 }, kHeld, { 352, 174 } } },
+        { 284, 84, 90, 180 } };
     Walk(road);
 }
 

@@ -226,20 +226,21 @@ TEST_F(RealMoneyStartXvfbTest, ATablesPlayForRealLeadsThroughTheLicenseAndTheFil
     constexpr int kBoxTitle[3] = { 183, 157, 91 };
     constexpr int kButtonFace[3] = { 104, 52, 24 };
     // The box (when it comes) is closed and the license accepted, each by
-    // its own key, until the login stands.
+    // its own key, until the login stands: each step once the window stands,
+    // the next once it has changed (a key that came before its window did
+    // is answered by the window coming).
     bool login = false;
-    for (int step = 0; step < 120 && !login; ++step) {
-        ASSERT_TRUE(WaitForWindowPixel(
-            kWidth, kHeight, { 0, 0, 0, 0, 0, 255 }, window, m_left, m_top, reason, kScreenMs, "casino"))
-            << reason;
+    ASSERT_NO_FATAL_FAILURE(Stands(window, THide()));
+    for (int step = 0; step < 20 && !login; ++step) {
         login = near(kLoginFeltX, kLoginFeltY, kLoginFelt, 8);
         if (login)
             break;
+        const std::vector<uint8_t> before = window;
         if (near(kBoxTitleX, kBoxTitleY, kBoxTitle) && near(kBoxOkX, kBoxOkY, kButtonFace))
             ClickAt(kBoxOkX + 20, kBoxOkY);
         else // the license's "I accept" (nothing else on screen takes the key)
             ASSERT_EQ(Tool({ "key", "Return" }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NO_FATAL_FAILURE(Stands(window, THide(), nullptr, &before));
     }
     ASSERT_TRUE(login) << "no login after the real-money start";
     ASSERT_NO_FATAL_FAILURE(LogIn());

@@ -86,6 +86,22 @@ protected:
         ASSERT_TRUE(WaitForWindow(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
         EXPECT_EQ(CashCents(), m_start) << "a seat books nothing";
     }
+    // A click at (x, y) that the table answers with a line in the panel's
+    // chat box (a refusal, say): the window once the box shows something
+    // new and stands (`window` holds the box alone, the rest painted over).
+    void ClickForAChatLine(long x, long y, std::vector<uint8_t>& window)
+    {
+        const THide chat = OnlyArea(kPanelChat);
+        std::vector<uint8_t> before;
+        std::string reason;
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, before, m_left, m_top, reason)) << reason;
+        chat(before);
+        Click(x, y);
+        ASSERT_NO_FATAL_FAILURE(Stands(window, chat, nullptr, &before));
+    }
+    // The lines of the panel's chat box, without its scroll bar.
+    static constexpr TCut kPanelChat = { 508, 496, 264, 66 };
+
     // A point of the face of the panel's "Exit"; the panel's chip of 25,
     // lit while bets are open.
     static constexpr long kPanelExitX = 760, kPanelExitY = 14;

@@ -100,6 +100,8 @@ protected:
     static constexpr long kHubX = 135, kHubY = 340;
     // "Sit here" of the second seat; the panel's chip of 5.
     static constexpr long kSitX = 438, kSitY = 72;
+    // A point of its face beside the words.
+    static constexpr long kSitFaceX = 410;
     static constexpr long kChipX = 94, kChipY = 560;
     // On the layout (twelve columns of 36 by 52 from (300, 226), 3 at the
     // top of the first column; the dozens 40 high below it): 17, the line
@@ -216,7 +218,7 @@ protected:
         OpenTheFirstTable(kOptionsX, kOptionsY, window, choose);
         // The empty table; its seats' "Sit here" come once it has joined.
         EXPECT_TRUE(WaitForWindow(kHubX, kHubY, 230, 196, 106, window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_TRUE(WaitForWindow(kSitFaceX, kSitY, 104, 52, 24, window, reason)) << reason;
         EXPECT_EQ(CashCents(), cash) << "opening a table books nothing";
         EXPECT_EQ(ShownNumber(window, digits), -1) << "a new table has no history";
 
