@@ -858,7 +858,7 @@ long CBlackJackClientTable::OnWins()
     if (mine >= 0 && PlayerWinTotal(mine) > 0) {
         char line[160];
         const char* prefix = ResString(10214, "Player Wins:\x06");
-        const std::string amount = display ? display->Currency("%6.2f", PlayerWinTotal(mine)) : std::string();
+        const std::string amount = display ? display->Currency(PlayerWinTotal(mine)) : std::string();
         std::snprintf(line, sizeof(line), "%s%s", prefix, amount.c_str());
         scrollHandler.AddMessage(line);
         lastWinLine = line;

@@ -12,6 +12,7 @@
 #include "CBlackJackClientTable.h"
 #include "common/game/CRoundOutcome.h"
 #include "common/game/cardtable/xCardGather.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/CRect.h"
@@ -1050,10 +1051,10 @@ void CBlackJackClientView::ClearValueTexts()
         SetValueText(id, "");
 }
 
-std::string CBlackJackClientView::Currency(const char* format, double amount)
+std::string CBlackJackClientView::Currency(double amount)
 {
     char text[64] = {};
-    translate.CreateCurrStr(text, format, amount);
+    xCreateMoneyStr(translate, text, sizeof(text), amount);
     return text;
 }
 
@@ -1064,7 +1065,7 @@ void CBlackJackClientView::UpdateCashTexts()
     for (long seat = 0; seat < 5; ++seat) {
         std::string text;
         if (m_table.playerConnection && m_table.playerConnection[seat]->playerId)
-            text = Currency("%5.2f", m_table.FreeMoney(seat));
+            text = Currency(m_table.FreeMoney(seat));
         SetValueText(kQjTextCash + seat, text.c_str());
     }
 }

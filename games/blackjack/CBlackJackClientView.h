@@ -171,7 +171,7 @@ public:
     // Seats and money texts.
     void UpdateSeats();
     void UpdateCashTexts();
-    std::string Currency(const char* format, double amount);
+    std::string Currency(double amount);
 
     // The betting spot under the mouse (-1 none) and its buttons.
     void MouseOverSpot(long* seat, long* buttons);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/game/machine/CMachineScreen.h"
+#include "common/options/xMoneyText.h"
 #include "common/versions/FVersionNames.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
@@ -348,8 +349,8 @@ long CVzMachineClientTable::ShowJackpotText()
     if (!Gui() || !machine || m_jackpotSize < 0)
         return 1;
     char amount[64] = {};
-    m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", machine->GetJackpotShown());
-    m_jackpotScroll.SetJackpot(machine->GetJackpotShown(), amount + std::strspn(amount, " "));
+    xCreateMoneyStr(m_translate, amount, sizeof(amount), machine->GetJackpotShown());
+    m_jackpotScroll.SetJackpot(machine->GetJackpotShown(), amount);
     char text[96] = {};
     std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
     if (m_jackpotText == text)
@@ -383,7 +384,7 @@ long CVzMachineClientTable::ShowMegaNotice()
             return Fail("CSlotScreen::ShowMegaJackpot(), could not get color 'black' from res data!");
         font->CreateColor(ink);
         char amount[64] = {};
-        m_translate.CreateCurrStr(amount, sizeof(amount), "%.2f", m_noticeShown);
+        xCreateMoneyStr(m_translate, amount, sizeof(amount), m_noticeShown);
         char* date = xGetDateString();
         const std::string lines[4] = { amount, date ? date : "", machine->GetWinnerName(),
             machine->GetWinnerLocation() };

@@ -8,6 +8,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/xTableItems.h"
 #include "common/table/client/xIdleText.h"
 #include "common/table/panel/CChipStack.h"
@@ -413,7 +414,7 @@ long CCaribbeanPokerClientTable::UpdateCashTexts()
         if (amount < 0)
             amount = 0;
         char text[64] = {};
-        translate.CreateCurrStr(text, sizeof(text), "%6.2f", amount);
+        xCreateMoneyStr(translate, text, sizeof(text), amount);
         m_cashTexts[seat] = text;
     }
     if (HaveSlot() && m_gui && panel)

@@ -8,6 +8,7 @@
 #include "CCaribbeanPokerClientTable.h"
 
 #include "common/core/xCheckedFormat.h"
+#include "common/options/xMoneyText.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
@@ -247,8 +248,8 @@ void CCaribbeanPokerClientTable::ShowInfoPopup()
 std::string CCaribbeanPokerClientTable::Currency(double amount)
 {
     char text[64] = {};
-    if (!translate.CreateCurrStr(text, sizeof(text), "%.2f", amount))
-        std::snprintf(text, sizeof(text), "%.2f", amount);
+    if (!xCreateMoneyStr(translate, text, sizeof(text), amount))
+        std::snprintf(text, sizeof(text), kMoneyFormat, amount);
     return text;
 }
 

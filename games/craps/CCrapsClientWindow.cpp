@@ -310,7 +310,9 @@ bool CCrapsClientWindow::ShowStatus(bool shown)
             if (CDialog* dialog = panel->GetDialog(kPanelButtons[i][0]))
                 if (CControlBase* control = dialog->GetCtrl(kPanelButtons[i][1])) {
                     m_panelStates[i] = control->GetState();
-                    control->SetState(XGUI_DISABLED);
+                    // A button the table for fun does not show stays unshown.
+                    if (m_panelStates[i] != XGUI_HIDDEN)
+                        control->SetState(XGUI_DISABLED);
                     control->Invalidate();
                 }
     }

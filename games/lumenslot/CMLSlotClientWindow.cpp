@@ -7,6 +7,7 @@
 #include "CMLSlotDisplay.h"
 #include "CMLSlotScreen.h"
 #include "common/core/CParsedScrollText.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
@@ -206,8 +207,8 @@ long CMLSlotClient::IsSeatInUse(long seat) const
 std::string CMLSlotClient::FormatCash(double amount)
 {
     char text[64] = {};
-    if (m_currency.empty() || !m_translate.CreateCurrStr(text, sizeof(text), "%.2f", amount))
-        std::snprintf(text, sizeof(text), "%.2f", amount);
+    if (m_currency.empty() || !xCreateMoneyStr(m_translate, text, sizeof(text), amount))
+        std::snprintf(text, sizeof(text), kMoneyFormat, amount);
     return text;
 }
 

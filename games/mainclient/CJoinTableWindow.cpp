@@ -10,6 +10,7 @@
 #include "common/chat/CChatClient.h"
 #include "common/options/COptions.h"
 #include "common/options/CTranslate.h"
+#include "common/options/xMoneyText.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xShell.h"
@@ -776,7 +777,7 @@ void CJoinTableWindow::ShowBalance(double balance)
     if (!m_window || !m_currency || m_window->GetTextBufferSize(kBalance) <= 9)
         return;
     char text[64] = {};
-    m_currency->CreateCurrStr(text, sizeof(text), "%5.2f", balance);
+    xCreateMoneyStr(*m_currency, text, sizeof(text), balance);
     xPutControlText(m_window.get(), kBalance, text);
 }
 

@@ -15,6 +15,7 @@
 #include "CMainClient.h"
 #include "CMenu.h"
 #include "common/options/COptions.h"
+#include "common/options/xMoneyText.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xShell.h"
@@ -389,7 +390,7 @@ long CLobby::ShowBalance(const char* nick, double cash)
     const long size = m_main->GetTextBufferSize(kLobbyCash);
     if (buffer && size >= 10) {
         buffer[0] = 0;
-        m_currency.CreateCurrStr(buffer, static_cast<size_t>(size), "%5.2f", cash);
+        xCreateMoneyStr(m_currency, buffer, static_cast<size_t>(size), cash);
         Redraw(m_main->GetCtrl(kLobbyCash));
     }
     return 1;

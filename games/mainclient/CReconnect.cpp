@@ -7,6 +7,7 @@
 
 #include "CMainClient.h"
 #include "CMenu.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CTableTicket.h"
 #include "common/table/xHeldTicket.h"
 #include "common/table/xTableItems.h"
@@ -64,8 +65,10 @@ bool CReconnect::FormatText(CResData* script, const char* name, double amount, s
     if (!first || !second || !third)
         return false;
     char buffer[1024];
+    char number[64];
+    std::snprintf(number, sizeof(number), kMoneyFormat, cents);
     if (cents != 0.0)
-        std::snprintf(buffer, sizeof(buffer), "%s%s%s%5.2f%s", first, name, second, cents, third);
+        std::snprintf(buffer, sizeof(buffer), "%s%s%s%s%s", first, name, second, number, third);
     else
         std::snprintf(buffer, sizeof(buffer), "%s%s%s", first, name, second);
     text = buffer;

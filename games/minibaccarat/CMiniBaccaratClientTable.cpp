@@ -11,6 +11,7 @@
 #include "common/game/xGamePacket.h"
 #include "common/options/COptions.h"
 #include "common/options/CTranslate.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
@@ -301,8 +302,9 @@ long CMiniBaccaratClientTable::GameHandler()
         {
             const long seat = OwnSeat();
             if (seat >= 0 && records[seat].winAmount > 0) {
-                char line[64] = {};
-                std::snprintf(line, sizeof(line), "Player Wins:\x06 $%5.2f", records[seat].winAmount);
+                char line[64] = "Player Wins:\x06 ";
+                CTranslate money;
+                xCreateMoneyStr(money, line, sizeof(line), records[seat].winAmount);
                 scrollHandler.AddMessage(line);
                 scrollLines.push_back(line);
             }

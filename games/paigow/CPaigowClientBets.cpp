@@ -9,6 +9,7 @@
 #include "CPaigowClientTable.h"
 #include "CPaigowClientWindow.h"
 #include "common/core/xMoney.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
@@ -390,7 +391,7 @@ long CPaigowClientTable::UpdateCashTexts()
         }
         if (hand.shownMoney >= 0) {
             char text[64] = {};
-            translate.CreateCurrStr(text, sizeof(text), "%5.2f", xCents(hand.shownMoney));
+            xCreateMoneyStr(translate, text, sizeof(text), xCents(hand.shownMoney));
             m_cashTexts[seat] = text;
         }
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/options/COptions.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/client/xTurnTime.h"
@@ -1174,7 +1175,7 @@ void CPaigowClientTable::SettleShownMoney()
             OutcomeRoundEnds(booking.paid - booking.stake);
         if (IsOwnSeat(s) && round.win[s] > 0) {
             char text[96] = {};
-            translate.CreateCurrStr(text, sizeof(text), "%.2f", round.win[s]);
+            xCreateMoneyStr(translate, text, sizeof(text), round.win[s]);
             Scroll(texts.handWon + text);
         }
     }

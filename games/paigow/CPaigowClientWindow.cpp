@@ -8,6 +8,7 @@
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
 #include "common/options/COptions.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CPanel.h"
@@ -110,8 +111,8 @@ void CPaigowClientWindow::ServePopup()
     char line[64] = {};
     char low[24] = {};
     char high[24] = {};
-    m_table.translate.CreateCurrStr(low, sizeof(low), "%.2f", m_table.minTable);
-    m_table.translate.CreateCurrStr(high, sizeof(high), "%.2f", m_table.maxTable);
+    xCreateMoneyStr(m_table.translate, low, sizeof(low), m_table.minTable);
+    xCreateMoneyStr(m_table.translate, high, sizeof(high), m_table.maxTable);
     std::snprintf(line, sizeof(line), "Bets from %s to %s", low, high);
     m_popup->PutText(kCtrlPopupLimits, line);
 }

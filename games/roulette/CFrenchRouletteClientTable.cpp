@@ -198,8 +198,13 @@ void CFrenchRouletteClientTable::SetPanelButtons(bool open)
         if (!control)
             continue;
         if (open) {
-            // A button under the pointer or held comes back released.
+            // A button under the pointer or held comes back released; one
+            // the table for fun does not show stays unshown.
             const long state = control->GetState();
+            if (state == XGUI_HIDDEN) {
+                m_panelStates[i] = 0;
+                continue;
+            }
             m_panelStates[i] = state == XGUI_PRESSED || state == XGUI_HIGHLIGHT ? XGUI_RELEASED : state;
             SetState(dialog, kButtons[i].control, XGUI_DISABLED);
         } else if (m_panelStates[i] > 0) {

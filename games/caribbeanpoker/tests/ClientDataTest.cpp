@@ -10,6 +10,7 @@
 
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientTable.h"
+#include "common/options/xMoneyText.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
@@ -339,8 +340,8 @@ TEST_F(CVqClientWindowStateTest, TheCashTextsFollowTheCurrencyPattern)
     char text[64] = {};
     const std::string pattern = "%s EUR";
     ASSERT_EQ(table.translate.SetCurrency(pattern.c_str()), 1);
-    ASSERT_EQ(table.translate.CreateCurrStr(text, sizeof(text), "%6.2f", 5), 1);
-    EXPECT_STREQ(text, "  5.00 EUR");
+    ASSERT_EQ(xCreateMoneyStr(table.translate, text, sizeof(text), 5), 1);
+    EXPECT_STREQ(text, "5.00 EUR");
 }
 
 } // namespace

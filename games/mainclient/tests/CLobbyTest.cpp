@@ -94,7 +94,7 @@ TEST_F(CLobbyTest, TheLobbyShowsEveryGameOfTheList)
     EXPECT_EQ(State(window, kMenuBack), XGUI_DISABLED);
     EXPECT_EQ(State(window, kMenuForward), XGUI_RELEASED);
     EXPECT_STREQ(window->GetTextBuffer(kLobbyNick, 0), "FOR FUN");
-    EXPECT_STREQ(window->GetTextBuffer(kLobbyCash, 0), "$ 0.00");
+    EXPECT_STREQ(window->GetTextBuffer(kLobbyCash, 0), "$0.00");
     // Play for fun has no refer-a-friend button; the preview waits hidden.
     EXPECT_EQ(State(window, kMenuPreview), XGUI_HIDDEN);
 }

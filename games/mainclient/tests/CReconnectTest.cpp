@@ -105,7 +105,7 @@ TEST_F(CReconnectTest, TheWindowNamesTheGameAndTheAmountAtStake)
     ASSERT_TRUE(CReconnect::FormatText(ClientScript(), "Blackjack", 0.004, text));
     EXPECT_EQ(text, "Your last game of Blackjack was not finished. Restore the game to finish it, or give it up.");
     ASSERT_TRUE(CReconnect::FormatText(ClientScript(), "Keno", 3.456, text));
-    EXPECT_EQ(text, "Your last game of Keno was not finished. At stake:  3.46. Restore the game to finish it, or "
+    EXPECT_EQ(text, "Your last game of Keno was not finished. At stake: 3.46. Restore the game to finish it, or "
                     "give it up.");
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/options/CTranslate.h"
+#include "common/options/xMoneyText.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
@@ -83,7 +84,7 @@ std::string CRoundOutcome::Text(CTranslate& money, const TTexts& texts) const
     if (m_kind == EKind::Push)
         return texts.push ? texts.push : "";
     char amount[CTranslate::kCurrStrSize] = {};
-    if (!money.CreateCurrStr(amount, sizeof(amount), "%.2f", m_amount))
+    if (!xCreateMoneyStr(money, amount, sizeof(amount), m_amount))
         amount[0] = '\0';
     return Fill(m_kind == EKind::Won ? texts.won : texts.lost, amount);
 }

@@ -14,6 +14,22 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
 
+namespace {
+
+// Clear pixels between the box's right edge and the label's text, so that
+// the text never reads as part of the box.
+constexpr long kLabelGap = 4;
+
+// Where the label starts right of the control's corner: the box, then the
+// gap less the one pixel the static leaves before its text. The same at
+// Create, SetPos and SetSize.
+long LabelOffset(long boxWidth)
+{
+    return boxWidth + kLabelGap - 1;
+}
+
+} // namespace
+
 CCheckbox::~CCheckbox()
 {
     delete m_label;
@@ -44,7 +60,7 @@ long CCheckbox::Start(long id, char* text, long x, long y, long w, long h, long 
         m_label = XNEW((std::nothrow) CStatic());
         if (!m_label)
             return xError_Func(kErrOutOfMemory, nullptr, 0);
-        m_label->Create(text, x + m_boxWidth, y, w - m_boxWidth, h, 0);
+        m_label->Create(text, x + LabelOffset(m_boxWidth), y, w - LabelOffset(m_boxWidth), h, 0);
         m_label->SetParent(m_windowId, GetWindow());
         m_noLabel = 0;
     }
@@ -110,7 +126,7 @@ long CCheckbox::SetPos(long x, long y)
 {
     CControlBase::SetPos(x, y);
     if (m_label)
-        m_label->SetPos(x + m_boxWidth + 1, y);
+        m_label->SetPos(x + LabelOffset(m_boxWidth), y);
     UpdateMouseArea();
     return 1;
 }
@@ -119,7 +135,7 @@ long CCheckbox::SetSize(long w, long h)
 {
     CControlBase::SetSize(w, h);
     if (m_label)
-        m_label->SetSize(w - m_boxWidth - 1, h);
+        m_label->SetSize(w - LabelOffset(m_boxWidth), h);
     UpdateMouseArea();
     return 1;
 }

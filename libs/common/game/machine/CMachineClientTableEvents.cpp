@@ -8,6 +8,7 @@
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/game/machine/CReelServerTable.h"
 #include "common/game/machine/xMachineRow.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/panel/CPlayerIcon.h"
@@ -155,7 +156,7 @@ long CMachineClientTable::UpdateCashTexts()
     const auto show = [this](long control, long machine) {
         char text[64] = {};
         if (machine >= 0 && machine < kMachineSeats)
-            m_translate.CreateCurrStr(text, sizeof(text), "%6.2f", m_virtualMoney[machine]);
+            xCreateMoneyStr(m_translate, text, sizeof(text), m_virtualMoney[machine]);
         SetTextBuffer(&m_mainWindow, control, text);
     };
     show(kCtlCashMiddle, view);

@@ -13,6 +13,7 @@
 #include "common/chat/CChatClient.h"
 #include "common/options/COptions.h"
 #include "common/options/CScriptNames.h"
+#include "common/options/xMoneyText.h"
 #include "common/table/panel/CChatDisplay.h"
 #include "common/table/panel/CDlgMove.h"
 #include "common/table/panel/CPanelTable.h"
@@ -137,7 +138,11 @@ long CPanel::Init(CResData* gameScript, CPanelTable* table, long slideSteps, TWi
         AddTimer(kUserListInterval);
     } else {
         m_dlgUsers.PutText(kUsersText, m_panelScript->GetResString(kForFunUsersString, const_cast<char*>("")));
-        SetState(&m_dlgUsers, kUsersUp, XGUI_DISABLED);
+        // A table for fun has no user list to show: buttons that can never
+        // be pressed are not drawn either. Only the header's own buttons:
+        // the options window's OK shares kUsersDown's id.
+        SetState(&m_dlgUsers, kUsersUp, XGUI_HIDDEN);
+        SetState(&m_dlgUsers, kUsersDown, XGUI_HIDDEN);
     }
 
     m_panelCopyBm = m_panelScript->GetBm("panelLeftLow_CopyBm");
@@ -531,7 +536,7 @@ long CPanel::ShowTotalBet(double amount)
     if (!buffer || size <= kTotalBetRoom + 1)
         return 1;
     buffer[0] = '\0';
-    m_translate.CreateCurrStr(buffer, static_cast<size_t>(size), "%5.2f", amount);
+    xCreateMoneyStr(m_translate, buffer, static_cast<size_t>(size), amount);
     if (CControlBase* control = m_dlgBet.GetCtrl(kTotalBet))
         control->Validate();
     return 1;

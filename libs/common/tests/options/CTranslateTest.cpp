@@ -5,6 +5,7 @@
 
 #include "common/core/xTextPattern.h"
 #include "common/options/CTranslate.h"
+#include "common/options/xMoneyText.h"
 #include "common/testing/TableTestSupport.h"
 
 namespace {
@@ -25,6 +26,36 @@ TEST_F(CTranslateTest, WithoutAPatternTheAmountFollowsADollarSignAndTheBufferTex
     EXPECT_EQ(Currency(translate, "", "%5.2f", 12.5), "$12.50");
     EXPECT_EQ(Currency(translate, "Cash: ", "%5.2f", 12.5), "Cash: $12.50");
     EXPECT_EQ(Currency(translate, "", "%5.2f", 1.5), "$ 1.50");
+}
+
+// Money shown to the player has one form: whole cents, never padded.
+TEST_F(CTranslateTest, MoneyIsWrittenInWholeCentsWithoutPadding)
+{
+    struct TCase {
+        double amount;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        { 0, "$0.00" },
+        { 25, "$25.00" },
+        { 1250, "$1250.00" },
+        { 7.5, "$7.50" },
+        { 0.004, "$0.00" },
+        { -0.004, "$0.00" },
+        { 2.345678, "$2.35" },
+    };
+    for (const TCase& c : cases) {
+        CTranslate translate;
+        char buffer[32] = {};
+        ASSERT_EQ(xCreateMoneyStr(translate, buffer, sizeof(buffer), c.amount), 1) << CurrentError();
+        EXPECT_STREQ(buffer, c.expected) << c.amount;
+    }
+    // In another currency's pattern, and after text already in the buffer.
+    CTranslate euro;
+    ASSERT_EQ(euro.SetCurrency("%s EUR"), 1);
+    char line[32] = "Cash: ";
+    ASSERT_EQ(xCreateMoneyStr(euro, line, sizeof(line), 3), 1);
+    EXPECT_STREQ(line, "Cash: 3.00 EUR");
 }
 
 TEST_F(CTranslateTest, PatternsWithOneSlotHoldTheNumber)

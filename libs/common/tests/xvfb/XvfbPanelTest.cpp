@@ -190,6 +190,68 @@ TEST_F(XvfbPanelTest, TheTableShowsThePanelAndAPileMovesToTheSeat)
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "panel"), "");
 }
 
+// A table for fun as its player meets it: the chat header says it is a
+// table for fun and shows no Show or Hide button of a user list it does not
+// have; the total bet reads "$5.00" as every other amount does; the options
+// window slid up shows its check boxes and radio buttons with their labels
+// clear of the boxes. The frames must equal panel-forfun.png and
+// panel-forfun-options.png.
+TEST_F(XvfbPanelTest, ATableForFunShowsNoUserButtonsAnUnpaddedTotalAndOptionsClearOfTheirBoxes)
+{
+    Felt();
+    CResData game;
+    std::string script = "; script\n"
+                         "{ = Strings\n    IDS_PANEL = 11000, \"xrs/panel.xrs\"\n}\n"
+                         "{ = Values\n    TABLESPERROOM = 20001, 6\n}\n"
+                         "{ = Fonts\n    mainFont = fonts/sans12.xbf\n}\n";
+    ASSERT_EQ(game.Import(script.data()), 1) << glb->error.GetError(nullptr);
+    m_table.realMoney = 0;
+    m_table.cash = 1000;
+    m_table.tableId = 1007;
+    ASSERT_EQ(m_panel.Init(&game, &m_table, 8, nullptr), 1) << glb->error.GetError(nullptr);
+    m_panel.SetChipValues(1, 5, 25, 100, 500);
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    m_panel.SetCurrentChip(2);
+    m_panel.CheckChipButtons();
+    m_panel.SwitchScrollAndBet(1);
+    m_panel.ShowTotalBet(5);
+    EXPECT_EQ(std::string(m_panel.GetDialog(CPanel::kBetDlg)->GetCtrl(CPanel::kTotalBet)->GetText()), "$5.00");
+
+    // Two equal frames in a row: whatever moves has come to rest.
+    std::vector<uint8_t> last;
+    const auto still = [&] {
+        std::vector<uint8_t> frame = Frame();
+        const bool same = frame == last;
+        last = std::move(frame);
+        return same;
+    };
+    long x = 0, y = 0;
+    CDialog* bet = m_panel.GetDialog(CPanel::kBetDlg);
+    ASSERT_TRUE(PumpUntil([&] {
+        bet->GetPos(x, y);
+        return y == 490 && still();
+    }, kWaitMs));
+    EXPECT_EQ(CompareGoldenPng(last, 800, 600, "panel-forfun"), "");
+
+    // The player opens the options with the panel's Options button.
+    CDialog* buttons = m_panel.GetDialog(CPanel::kButtonDlg);
+    CControlBase* optionsButton = buttons->GetCtrl(CPanel::kOptions);
+    ASSERT_NE(optionsButton, nullptr);
+    long bx = 0, by = 0, cx = 0, cy = 0, w = 0, h = 0;
+    buttons->GetPos(bx, by);
+    optionsButton->GetPos(cx, cy);
+    optionsButton->GetSize(w, h);
+    ClickAt(bx + cx + w / 2, by + cy + h / 2);
+    ASSERT_TRUE(PumpUntil([&] { return m_panel.IsOptionsUp() != 0; }, kWaitMs));
+    CDialog* options = m_panel.GetDialog(CPanel::kOptionsDlg);
+    MoveTo(5, 5);
+    ASSERT_TRUE(PumpUntil([&] {
+        options->GetPos(x, y);
+        return y == m_panel.GetPanelOptionsY() && still();
+    }, kWaitMs));
+    EXPECT_EQ(CompareGoldenPng(last, 800, 600, "panel-forfun-options"), "");
+}
+
 } // namespace
 
 namespace {

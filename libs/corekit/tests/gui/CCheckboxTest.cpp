@@ -154,12 +154,66 @@ TEST_F(CCheckboxTest, ALabelTakesClicksOnItsTextOnly)
     Mouse(box, 120, 15, 0);
     Mouse(box, 120, 15, 1);
     EXPECT_TRUE(Heard().empty());
-    // Moving the box moves the label beside it.
+    // Moving the box moves the label with it.
+    long lx0 = 0, ly0 = 0;
+    box.GetLabel()->GetPos(lx0, ly0);
     box.SetPos(40, 50);
     long lx = 0, ly = 0;
     box.GetLabel()->GetPos(lx, ly);
-    EXPECT_EQ(lx, 40 + 20 + 1);
-    EXPECT_EQ(ly, 50);
+    EXPECT_EQ(lx - lx0, 30);
+    EXPECT_EQ(ly - ly0, 40);
+}
+
+// The label's text starts a few clear pixels right of the box, made at its
+// place and moved there alike: text that touches its box reads as part of
+// it. The text's first column is where a box with a label and one without
+// any text draw differently.
+TEST_F(CCheckboxTest, ALabelsTextStandsClearOfItsBox)
+{
+    char empty[1] = "";
+    CCheckbox box, bare;
+    CRadiobutton radio, bareRadio;
+    struct Case {
+        const char* name;
+        CCheckbox* labelled;
+        CCheckbox* unlabelled;
+    };
+    const Case cases[] = { { "check box", &box, &bare }, { "radio button", &radio, &bareRadio } };
+    box.Create(21, m_text, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    bare.Create(22, empty, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    radio.Create(23, m_text, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    bareRadio.Create(24, empty, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    const TRGBA red(255, 0, 0);
+    // The first column from x on where the two draw differently, -1 when none.
+    const auto firstInk = [&](CCheckbox* labelled, CCheckbox* unlabelled, long x, long y) {
+        std::vector<TRGBA> plain;
+        m_screen->FillRect(0, 0, 300, 220, red);
+        unlabelled->Draw(0, 0, 0);
+        for (long px = x; px < x + 150; ++px)
+            for (long py = y; py < y + 16; ++py)
+                plain.push_back(Pixel(px, py));
+        m_screen->FillRect(0, 0, 300, 220, red);
+        labelled->Draw(0, 0, 0);
+        size_t i = 0;
+        for (long px = x; px < x + 150; ++px)
+            for (long py = y; py < y + 16; ++py)
+                if (Pixel(px, py) != plain[i++])
+                    return px;
+        return -1L;
+    };
+    for (const Case& c : cases) {
+        for (CCheckbox* control : { c.labelled, c.unlabelled })
+            m_window->AddCntrl(control);
+        const long made = firstInk(c.labelled, c.unlabelled, 10, 10);
+        ASSERT_GT(made, 0) << c.name;
+        EXPECT_GE(made - (10 + 16), 4) << c.name << ": clear pixels between the box and its text";
+        EXPECT_LE(made - (10 + 16), 6) << c.name << ": the text strays from its box";
+        for (CCheckbox* control : { c.labelled, c.unlabelled })
+            control->SetPos(60, 100);
+        EXPECT_EQ(firstInk(c.labelled, c.unlabelled, 60, 100) - 60, made - 10) << c.name << ", moved";
+        for (CCheckbox* control : { c.labelled, c.unlabelled })
+            m_window->RemoveCntrl(control);
+    }
 }
 
 TEST_F(CCheckboxTest, ACheckedBoxShowsTheTick)

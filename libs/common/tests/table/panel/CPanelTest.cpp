@@ -500,8 +500,11 @@ TEST_F(CPanelTest, TheTotalBetIsACurrencyText)
 {
     m_panel.ShowTotalBet(12.5);
     EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$12.50");
+    // No padding: an amount under ten reads as every other amount does.
     m_panel.ShowTotalBet(0);
-    EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$ 0.00");
+    EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$0.00");
+    m_panel.ShowTotalBet(1250);
+    EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$1250.00");
 }
 
 TEST_F(CPanelTest, TheRequestDialogCutsTheServersTextsToItsFields)
@@ -538,7 +541,12 @@ TEST_F(CPanelTest, ForFunTablesShowTheirTextAndNoUserButton)
     m_table.realMoney = 0;
     ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
     EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Play money table");
-    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
+    // The header's Show and Hide are not drawn; the options window's OK,
+    // which shares Hide's id, still answers.
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersDown)->GetState(), XGUI_HIDDEN);
+    Press(CPanel::kButtonDlg, CPanel::kOptions);
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kOptionsDlg)->GetCtrl(CPanel::kUsersDown)->GetState(), XGUI_RELEASED);
     EXPECT_EQ(m_panel.GetDialog(CPanel::kChatDlg)->GetCtrl(CChatDisplay::kRestartButton)->GetState(), XGUI_RELEASED);
 }
 
