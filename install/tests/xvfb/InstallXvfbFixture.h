@@ -309,10 +309,9 @@ protected:
     }
 
     // The pointer comes from the side, so that the control sees it arrive,
-    // and the button goes down and up. Each step keeps its pause: in whole
-    // runs under load a press of "Install" sent in one call with its moves
-    // was lost (a tap on a game's box is not, see TapAt), and no event of
-    // the window shows that a button has seen the pointer arrive.
+    // and the button goes down and up. The installer misses a press that
+    // comes in the same moment as the move (as with a tap), so each step
+    // keeps its pause.
     void ClickAt(long x, long y)
     {
         for (long from : { x - 20, x }) {
@@ -325,18 +324,20 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
-    // A tap: the pointer arrives, presses and lets go in one call, as a
-    // hand's quick tap does; the program takes each in a frame of its own,
-    // in order. The pointer first comes into the window at its corner, by
-    // two steps so that at least one is a move: the program skips the first
-    // pointer move it is sent (as on Windows), and a tap whose arrival were
-    // that first move would press where the program never saw the pointer.
+    // A tap: the pointer arrives, presses and lets go at once, all in one
+    // frame of the program. It comes from inside the window, as a hand's
+    // pointer does: the program skips the first pointer move it is sent (as
+    // on Windows), and a pointer left outside the window (after a game in
+    // the casino, say) would arrive unseen, its press beginning where the
+    // program never saw it.
     void TapAt(long x, long y)
     {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5), "mousemove",
-                      std::to_string(m_left + 6), std::to_string(m_top + 6), "mousemove", std::to_string(m_left + x),
-                      std::to_string(m_top + y), "mousedown", "1", "mouseup", "1" }),
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1",
+                      "mouseup", "1" }),
             0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     CXvfbSession m_server;
