@@ -1,8 +1,8 @@
 // The row table that every machine game's client stands on, with a minimal
 // table of its own: the box every few rounds held while the own machine
-// plays and asked for once it rests; the coin value of the game spec's
-// index, none for an index of no value, the spec's values taken only when
-// all are good; each machine's sample set panned and made quieter by its
+// plays and asked for once it rests; the coin value at the index the
+// game's setup packet names, none for an index of no value, the packet's
+// four values taken only when all are good; each machine's sample set panned and made quieter by its
 // game's rule for its distance from the view.
 #include <gtest/gtest.h>
 
